@@ -1,0 +1,178 @@
+#include "database/DatabaseFormat.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace DatabaseFormat {
+namespace {
+
+const QStringList& banner() {
+    static const QString indent(12, QLatin1Char(' '));
+    static const QString rule = indent + QString(48, QLatin1Char('*'));
+    static const QString blank = indent + QLatin1Char('*') + QString(46, QLatin1Char(' ')) +
+                                 QLatin1Char('*');
+    static const QStringList lines = {
+        QString(),
+        rule,
+        blank,
+        indent + QStringLiteral("*                   WARNING:                   *"),
+        indent + QStringLiteral("*   This Is an Automatically Generated File;   *"),
+        indent + QStringLiteral("*   It Will Be Read and Overwritten.           *"),
+        blank,
+        indent + QStringLiteral("*               DO NOT MODIFY!!!               *"),
+        blank,
+        rule,
+        QString(),
+    };
+    return lines;
+}
+
+const QString headerStart = QStringLiteral("[Lanternwick v");
+const QString headerMiddle = QStringLiteral(" by Vutro - ");
+
+QString number(int k) { return QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')); }
+
+// A CR would end the line early and make the whole file unreadable; nothing else in a
+// value can break the layout.
+QString storable(QString value) {
+    value.remove(QLatin1Char('\r'));
+    return value;
+}
+
+// Lines end at a CR, which swallows one LF right after it; a lone LF is an ordinary
+// character. The last line needs no line end.
+class LineReader {
+public:
+    explicit LineReader(const QByteArray& bytes) : bytes_(bytes) {}
+
+    bool next(QString* line) {
+        if (pos_ >= bytes_.size())
+            return false;
+        qsizetype end = bytes_.indexOf('\r', pos_);
+        if (end < 0)
+            end = bytes_.size();
+        *line = decode_(QByteArrayView(bytes_).sliced(pos_, end - pos_));
+        pos_ = end + 1;
+        if (end < bytes_.size() && pos_ < bytes_.size() && bytes_.at(pos_) == '\n')
+            ++pos_;
+        return true;
+    }
+
+private:
+    const QByteArray& bytes_;
+    qsizetype pos_ = 0;
+    // A byte-order mark is content like any other: the file must start with an empty line.
+    QStringDecoder decode_{QStringDecoder::System,
+                           QStringConverter::Flag::Stateless |
+                               QStringConverter::Flag::ConvertInitialBom};
+};
+
+LwError readInto(const QByteArray& bytes, Content* c) {
+    LineReader reader(bytes);
+    QString line;
+    auto readLine = [&]() { return reader.next(&line); };
+
+    if (!readLine())
+        return LwErr::inputPastEnd();
+    for (const QString& expected : banner()) {
+        if (line != expected)
+            return LwErr::corrupted();
+        if (!readLine())
+            return LwErr::inputPastEnd();
+    }
+    if (line.size() < minimumHeaderLength())
+        return LwErr::corrupted();
+    if (!line.startsWith(headerStart) || !line.endsWith(QLatin1Char(']')) ||
+        !line.contains(headerMiddle))
+        return LwErr::corrupted();
+
+    if (!readLine())
+        return LwErr::inputPastEnd();
+    if (line == QLatin1String("AutoStart=0"))
+        c->autoStart = false;
+    else if (line == QLatin1String("AutoStart=1"))
+        c->autoStart = true;
+    else
+        return LwErr::corrupted();
+
+    for (int k = 0; k < SlotCount; ++k) {
+        ItemSlot& slot = c->items[k];
+        const QString nn = number(k);
+
+        if (!readLine())
+            return LwErr::inputPastEnd();
+        if (line.left(8) != nn + QStringLiteral("-Name="))
+            return LwErr::corrupted();
+        if (line.size() > 8) {
+            slot.Caption = line.mid(8);
+            slot.Visible = true;
+            c->anyNamed = true;
+        } else {
+            slot.Visible = false;
+        }
+
+        if (!readLine())
+            return LwErr::inputPastEnd();
+        if (line.left(8) != nn + QStringLiteral("-Path="))
+            return LwErr::corrupted();
+        if (slot.Visible && line.size() == 8)
+            return LwErr::corrupted(); // a named item without a command line
+        slot.Tag = line.mid(8);
+
+        if (!readLine())
+            return LwErr::inputPastEnd();
+        if (line == nn + QStringLiteral("-Sel=0")) {
+            slot.Checked = false;
+        } else if (line == nn + QStringLiteral("-Sel=1")) {
+            slot.Checked = true;
+            ++c->markedCount;
+        } else {
+            return LwErr::corrupted();
+        }
+    }
+    return LwError::none();
+}
+
+} // namespace
+
+int minimumHeaderLength() {
+#ifdef Q_OS_WIN
+    return 34; // "[Lanternwick v3.01 by Vutro - C:\]"
+#else
+    return 32; // "[Lanternwick v3.01 by Vutro - /]"
+#endif
+}
+
+QByteArray write(const SlotArray& items, bool autoStart, const QString& version,
+                 const QString& programFolder) {
+    QStringList lines = banner();
+    lines << headerStart + version + headerMiddle + storable(programFolder) + QLatin1Char(']');
+    lines << (autoStart ? QStringLiteral("AutoStart=1") : QStringLiteral("AutoStart=0"));
+    for (int k = 0; k < SlotCount; ++k) {
+        const QString nn = number(k);
+        QString name = storable(items[k].Caption);
+        const QString path = storable(items[k].Tag);
+        // The reader refuses a named item without a command line and with it the whole
+        // file; such an item is kept as an unnamed slot instead.
+        if (path.isEmpty())
+            name.clear();
+        lines << nn + QStringLiteral("-Name=") + name;
+        lines << nn + QStringLiteral("-Path=") + path;
+        lines << nn + (items[k].Checked ? QStringLiteral("-Sel=1") : QStringLiteral("-Sel=0"));
+    }
+    QByteArray out;
+    for (const QString& line : lines) {
+        out += line.toLocal8Bit();
+        out += "\r\n";
+    }
+    return out;
+}
+
+LwError read(const QByteArray& bytes, Content* content) {
+    Content c;
+    const LwError error = readInto(bytes, &c);
+    *content = error.failed() ? Content{} : c;
+    return error;
+}
+
+} // namespace DatabaseFormat

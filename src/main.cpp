@@ -1,0 +1,34 @@
+#include <QApplication>
+
+#include "notify/FrmLanternwick.h"
+#include "platform/Environment.h"
+#include "platform/ProcessStarter.h"
+#include "platform/QtDialogs.h"
+#include "platform/Quit.h"
+#include "startup/Main.h"
+
+int main(int argc, char** argv) {
+    // Taken before QApplication removes the arguments it understands.
+    const QString argumentString = Environment::argumentString(argc, argv);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lanternwick"));
+    // The program lives in the tray: hiding its last window must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const ModLanternwick values =
+        fixProgramValues(Environment::programFolder(), Environment::logicalDpiX(),
+                         Environment::logicalDpiY(), argumentString);
+    QtDialogs dialogs(values.PixelTwipsX, values.PixelTwipsY);
+    SystemProcessStarter starter;
+    SystemDesktop desktop(values.PixelTwipsX, values.PixelTwipsY);
+
+    Program program(values, dialogs, starter, desktop);
+    const bool endedAtStart = program.Main();
+    // Exit may also have been chosen while start-up waited at a message box.
+    if (endedAtStart || program.frmLanternwick->unloaded())
+        return 0;
+    QObject::connect(program.frmLanternwick.get(), &FrmLanternwick::programEnded, &app,
+                     &quitEventLoop);
+    return app.exec();
+}

@@ -1,0 +1,102 @@
+#include "notify/FrmLanternwick.h"
+
+#include "about/AboutPlacement.h"
+#include "about/FrmAbout.h"
+#include "browse/FrmBrowse.h"
+#include "notify/NotifyIcon.h"
+#include "notify/PopupMenu.h"
+#include "platform/Environment.h"
+#include "platform/TrayHost.h"
+#include "startup/ModLanternwick.h"
+#include "windows/ProgramIcon.h"
+
+FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter,
+                               Desktop& desktop, QWidget* parent)
+    : QDialog(parent), mod_(mod), dialogs_(dialogs), desktop_(desktop),
+      commands_(menu_, starter, dialogs) {
+    setWindowIcon(programIcon());
+    mnuMain_ = new PopupMenu(menu_, this);
+    connect(mnuMain_, &PopupMenu::itemChosen, this, &FrmLanternwick::mnuItems_Click);
+    connect(mnuMain_, &PopupMenu::startChosen, this, &FrmLanternwick::mnuStartItem_Click);
+    connect(mnuMain_, &PopupMenu::optionsChosen, this, &FrmLanternwick::mnuOptionsItem_Click);
+    connect(mnuMain_, &PopupMenu::aboutChosen, this, &FrmLanternwick::mnuAboutItem_Click);
+    connect(mnuMain_, &PopupMenu::quitChosen, this, &FrmLanternwick::mnuQuitItem_Click);
+    Form_Load();
+}
+
+FrmLanternwick::~FrmLanternwick() { Chiudi(); }
+
+void FrmLanternwick::setWindows(FrmAbout* about, FrmBrowse* browse) {
+    frmAbout_ = about;
+    frmBrowse_ = browse;
+}
+
+void FrmLanternwick::Form_Load() {
+    notifyIcon_ = new NotifyIcon(windowIcon(), this);
+    connect(notifyIcon_, &NotifyIcon::mouseMessageReceived, this,
+            &FrmLanternwick::picNotifier_MouseMove);
+    hostDrawsMenu_ = trayHostDrawsMenus();
+    if (hostDrawsMenu_)
+        notifyIcon_->attachMenu(mnuMain_);
+    notifyIcon_->add();
+    OptionsShowing = false;
+    hide();
+}
+
+void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
+    IconMouseMessage = mouseMessage;
+    if (OptionsShowing)
+        return;
+    switch (IconMouseMessage) {
+    case NotifyIcon::WM_LBUTTONDBLCLK:
+    case NotifyIcon::WM_LBUTTONDOWN:
+    case NotifyIcon::WM_RBUTTONDBLCLK:
+    case NotifyIcon::WM_RBUTTONDOWN:
+        // Where the host draws the menu itself it has opened it already.
+        if (!hostDrawsMenu_ || IconMouseMessage == NotifyIcon::WM_LBUTTONDOWN ||
+            IconMouseMessage == NotifyIcon::WM_LBUTTONDBLCLK)
+            mnuMain_->popup(QCursor::pos());
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmLanternwick::mnuItems_Click(int index) { commands_.mnuItems_Click(index); }
+
+void FrmLanternwick::mnuStartItem_Click() { commands_.mnuStartItem_Click(); }
+
+void FrmLanternwick::mnuQuitItem_Click() {
+    Form_Unload();
+    emit programEnded();
+}
+
+void FrmLanternwick::Form_Unload() { Chiudi(); }
+
+void FrmLanternwick::Chiudi() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    if (notifyIcon_)
+        notifyIcon_->remove();
+    if (frmAbout_)
+        frmAbout_->close();
+    if (frmBrowse_)
+        frmBrowse_->close();
+    mnuMain_->close();
+    hide();
+}
+
+void FrmLanternwick::mnuAboutItem_Click() {
+    if (!frmAbout_)
+        return;
+    const QSize size = frmAbout_->frameGeometry().size();
+    const QPoint at = AboutPlacement::fromMenu(desktop_.screenWidthTwips(),
+                                               desktop_.screenHeightTwips(),
+                                               size.width() * mod_.PixelTwipsX,
+                                               size.height() * mod_.PixelTwipsY);
+    frmAbout_->move(at.x() / mod_.PixelTwipsX, at.y() / mod_.PixelTwipsY);
+    frmAbout_->show();
+    frmAbout_->raise();
+    frmAbout_->activateWindow();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "notify/ItemSlots.h"
+#include "notify/MainHandlers.h"
+#include "notify/MenuCommands.h"
+
+class Dialogs;
+class FrmAbout;
+class FrmBrowse;
+class NotifyIcon;
+class PopupMenu;
+class ProcessStarter;
+class Desktop;
+struct ModLanternwick;
+
+// The main window: hidden for the program's life, it owns the notification icon and the
+// pop-up menu with the item slots, and is shown only as the Options window.
+class FrmLanternwick : public QDialog, public MainHandlers {
+    Q_OBJECT
+public:
+    FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter,
+                   Desktop& desktop, QWidget* parent = nullptr);
+    ~FrmLanternwick() override;
+
+    // The windows that Chiudi unloads and the menu opens; set once they are loaded.
+    void setWindows(FrmAbout* about, FrmBrowse* browse);
+
+    MenuModel& menu() { return menu_; }
+    PopupMenu* mnuMain() const { return mnuMain_; }
+    NotifyIcon* notifyIcon() const { return notifyIcon_; }
+    bool OptionsShowing = false;
+    int IconMouseMessage = 0;
+
+    // Menu commands.
+    void mnuItems_Click(int index);
+    void mnuStartItem_Click() override;
+    void mnuQuitItem_Click() override;
+    void mnuAboutItem_Click();
+    void mnuOptionsItem_Click();
+
+    // The icon's callback with the mouse message it carries.
+    void picNotifier_MouseMove(int mouseMessage);
+    void Chiudi();
+    bool unloaded() const { return unloaded_; }
+
+signals:
+    // Exit has closed every window: the program ends.
+    void programEnded();
+
+private:
+    void Form_Load();
+    void Form_Unload();
+
+    ModLanternwick& mod_;
+    Dialogs& dialogs_;
+    Desktop& desktop_;
+    MenuModel menu_;
+    MenuCommands commands_;
+    PopupMenu* mnuMain_ = nullptr;
+    NotifyIcon* notifyIcon_ = nullptr;
+    FrmAbout* frmAbout_ = nullptr;
+    FrmBrowse* frmBrowse_ = nullptr;
+    bool hostDrawsMenu_ = false;
+    bool unloaded_ = false;
+};

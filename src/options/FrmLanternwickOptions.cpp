@@ -1,0 +1,6 @@
+#include "notify/FrmLanternwick.h"
+
+void FrmLanternwick::mnuOptionsItem_Click() {
+    OptionsShowing = true;
+    show();
+}

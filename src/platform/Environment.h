@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// What the program learns from the OS once, at start.
+namespace Environment {
+// Everything after the program's name on its command line, as one string. Must be taken
+// before QApplication edits argv.
+QString argumentString(int argc, char** argv);
+// The program file's folder as the platform reports it, with native separators.
+QString programFolder();
+// Logical dots per inch of the primary screen, horizontally and vertically.
+double logicalDpiX();
+double logicalDpiY();
+} // namespace Environment
+
+// The desktop services the windows use; tests pass a fake with a screen of their choice.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual int screenWidthTwips() const = 0;
+    virtual int screenHeightTwips() const = 0;
+    // Clears the clipboard and puts the text on it; false when that failed.
+    virtual bool copyToClipboard(const QString& text) = 0;
+};
+
+class SystemDesktop : public Desktop {
+public:
+    SystemDesktop(int pixelTwipsX, int pixelTwipsY) : twipsX_(pixelTwipsX), twipsY_(pixelTwipsY) {}
+    int screenWidthTwips() const override;
+    int screenHeightTwips() const override;
+    bool copyToClipboard(const QString& text) override;
+
+private:
+    int twipsX_;
+    int twipsY_;
+};

@@ -1,0 +1,5 @@
+#include "platform/Quit.h"
+
+#include <QCoreApplication>
+
+void quitEventLoop() { QCoreApplication::quit(); }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Ends the running event loop; the program then leaves main().
+void quitEventLoop();

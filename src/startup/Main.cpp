@@ -1,0 +1,68 @@
+#include "startup/Main.h"
+
+#include "about/AboutPlacement.h"
+#include "about/FrmAbout.h"
+#include "browse/FrmBrowse.h"
+#include "database/Database.h"
+#include "notify/FrmLanternwick.h"
+#include "platform/Environment.h"
+#include "startup/Documentation.h"
+#include "startup/Switches.h"
+#include "startup/TextRules.h"
+#include "windows/ProgramIcon.h"
+
+#include <QDir>
+
+ModLanternwick fixProgramValues(const QString& programFolder, double dpiX, double dpiY,
+                                const QString& argumentString) {
+    ModLanternwick mod;
+    mod.ProgramFolder = programFolder;
+    mod.AppFolder = programFolder;
+    if (!mod.AppFolder.endsWith(QDir::separator()))
+        mod.AppFolder += QDir::separator();
+    mod.PixelTwipsX = TextRules::roundHalfEven(1440.0 / dpiX);
+    mod.PixelTwipsY = TextRules::roundHalfEven(1440.0 / dpiY);
+    mod.ArgumentString = argumentString;
+    return mod;
+}
+
+Program::Program(const ModLanternwick& values, Dialogs& dialogs, ProcessStarter& starter,
+                 Desktop& desktop)
+    : mod(values), dialogs_(dialogs), starter_(starter), desktop_(desktop) {}
+
+Program::~Program() = default;
+
+bool Program::Main() {
+    // The About window shows the main window's icon, so the main window (and with it the
+    // notification icon) comes first.
+    frmLanternwick = std::make_unique<FrmLanternwick>(mod, dialogs_, starter_, desktop_);
+    frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon());
+    frmBrowse = std::make_unique<FrmBrowse>(mod.AppFolder);
+    frmLanternwick->setWindows(frmAbout.get(), frmBrowse.get());
+
+    frmAbout->setDocumentation(LoadDocumentation(mod.AppFolder));
+
+    if (Switches::isHelp(mod.ArgumentString)) {
+        helpPath();
+        return true;
+    }
+
+    MenuModel& menu = frmLanternwick->menu();
+    if (LoadDatabase(mod, menu, dialogs_, *frmLanternwick))
+        return true;
+    menu.mnuOptionsItemEnabled = true;
+    menu.mnuAboutItemEnabled = true;
+    menu.commit();
+    return false;
+}
+
+void Program::helpPath() {
+    frmAbout->adjustSize();
+    const QSize size = frmAbout->frameGeometry().size();
+    const QPointF at = AboutPlacement::forHelp(
+        desktop_.screenWidthTwips(), desktop_.screenHeightTwips(), size.width() * mod.PixelTwipsX,
+        size.height() * mod.PixelTwipsY);
+    frmAbout->move(qRound(at.x() / mod.PixelTwipsX), qRound(at.y() / mod.PixelTwipsY));
+    frmAbout->exec();
+    frmLanternwick->mnuQuitItem_Click();
+}

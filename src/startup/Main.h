@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "startup/ModLanternwick.h"
+
+class Desktop;
+class Dialogs;
+class FrmAbout;
+class FrmBrowse;
+class FrmLanternwick;
+class ProcessStarter;
+
+// The program-wide values that start-up fixes before any window exists.
+ModLanternwick fixProgramValues(const QString& programFolder, double dpiX, double dpiY,
+                                const QString& argumentString);
+
+// The program: its values and its three windows, loaded at start and kept until Exit.
+class Program {
+public:
+    Program(const ModLanternwick& values, Dialogs& dialogs, ProcessStarter& starter,
+            Desktop& desktop);
+    ~Program();
+
+    // Runs start-up from loading the windows on. True when the help path or "/EXIT" has
+    // already closed the program, which must then end at once.
+    bool Main();
+
+    ModLanternwick mod;
+    std::unique_ptr<FrmLanternwick> frmLanternwick;
+    std::unique_ptr<FrmAbout> frmAbout;
+    std::unique_ptr<FrmBrowse> frmBrowse;
+
+private:
+    void helpPath();
+
+    Dialogs& dialogs_;
+    ProcessStarter& starter_;
+    Desktop& desktop_;
+};

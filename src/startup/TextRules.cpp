@@ -1,0 +1,26 @@
+#include "startup/TextRules.h"
+
+#include <cmath>
+
+namespace TextRules {
+
+QString trimSpaces(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString withoutLineBreaks(QString text) {
+    // The database file has one value a line: a line break inside one cannot be stored.
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    return text;
+}
+
+int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+} // namespace TextRules

@@ -1,0 +1,34 @@
+#include "startup/Version.h"
+
+#include <QtGlobal>
+
+namespace Version {
+
+int major() { return LW_VERSION_MAJOR; }
+int minor() { return LW_VERSION_MINOR; }
+
+QString labelCaption(int major, int minor, const QString& platformText) {
+    QString caption = QStringLiteral("Version _.__ - For ") + platformText + QStringLiteral(" Systems");
+    const QString majorText = QString::number(major);
+    const QString minorText = QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0'));
+    caption.replace(8, 1, majorText.left(1));
+    caption.replace(10, 2, minorText.left(2));
+    return caption;
+}
+
+QString buildPlatformText() {
+    const QString bits = QString::number(QT_POINTER_SIZE * 8) + QStringLiteral("bit ");
+#if defined(Q_OS_WIN)
+    return bits + QStringLiteral("Windows");
+#elif defined(Q_OS_LINUX)
+    return bits + QStringLiteral("Linux");
+#elif defined(Q_OS_MACOS)
+    return bits + QStringLiteral("macOS");
+#else
+    return bits + QStringLiteral("Unix");
+#endif
+}
+
+QString field(const QString& caption) { return caption.mid(8, 4); }
+
+} // namespace Version

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A program folder of the test's own, removed afterwards.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const;        // without a trailing separator
+    QString appFolder() const;   // with one
+    QString file(const QString& name) const;
+    void write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+};
