@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 #include "notify/ItemSlots.h"
@@ -61,8 +62,8 @@ private:
     MenuCommands commands_;
     PopupMenu* mnuMain_ = nullptr;
     NotifyIcon* notifyIcon_ = nullptr;
-    FrmAbout* frmAbout_ = nullptr;
-    FrmBrowse* frmBrowse_ = nullptr;
+    QPointer<FrmAbout> frmAbout_;
+    QPointer<FrmBrowse> frmBrowse_;
     bool hostDrawsMenu_ = false;
     bool unloaded_ = false;
 };

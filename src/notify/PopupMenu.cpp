@@ -7,7 +7,6 @@ PopupMenu::PopupMenu(MenuModel& model, QWidget* parent) : QMenu(QStringLiteral("
     mnuSeparatore0 = addSeparator();
     for (int k = 0; k < SlotCount; ++k) {
         QAction* item = addAction(QString());
-        item->setCheckable(true);
         // Choosing an item must never change its mark: Qt toggles a checkable action before
         // it reports the trigger, so the mark is redrawn from the model right away.
         connect(item, &QAction::triggered, this, [this, k] {
@@ -34,6 +33,8 @@ void PopupMenu::refresh() {
         const ItemSlot& slot = model_.mnuItems[k];
         QAction* item = mnuItems[k];
         item->setText(slot.Caption);
+        // Only marked items draw a check mark; an unmarked one shows no empty box.
+        item->setCheckable(slot.Checked);
         item->setChecked(slot.Checked);
         item->setVisible(slot.Visible);
     }

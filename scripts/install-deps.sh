@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs the Debian 12 packages that Lanternwick needs and that this machine lacks.
+#   install-deps.sh          what building and running needs
+#   install-deps.sh --tests  also what the tests need (X server, tray host, tools)
+set -eu
+
+packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev
+          qt6-qpa-plugins libgl-dev"
+if [ "${1:-}" = "--tests" ]; then
+    packages="$packages libgtest-dev googletest xvfb xauth trayer xdotool imagemagick dbus
+              x11-utils g++-mingw-w64-i686 fonts-dejavu-core"
+fi
+
+missing=""
+for p in $packages; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=""
+elif command -v sudo >/dev/null 2>&1; then
+    as_root="sudo"
+else
+    echo "Lanternwick needs these Debian packages, and installing them needs root or sudo:$missing" >&2
+    exit 1
+fi
+echo "Installing:$missing"
+$as_root apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $missing

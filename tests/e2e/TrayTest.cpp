@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "XSession.h"
+#include "database/DatabaseFormat.h"
+
+namespace {
+
+struct TrayDesktop : ::testing::Test {
+    XSession session;
+    std::unique_ptr<ProgramUnderTest> program;
+    Recorder recorder;
+
+    void SetUp() override {
+        ASSERT_TRUE(session.startServer()) << "no X server could be started";
+        program = std::make_unique<ProgramUnderTest>(session);
+    }
+
+    void writeItems() {
+        SlotArray items;
+        items[0] = {QStringLiteral("&Kilo"), recorder.commandLine(QStringLiteral("kilo 'two words'")),
+                    true, true};
+        items[2] = {QStringLiteral("&Lima"), recorder.commandLine(QStringLiteral("lima")), false,
+                    true};
+        items[5] = {QStringLiteral("&Mike"), recorder.commandLine(QStringLiteral("mike")), true,
+                    true};
+        program->folder.write(QStringLiteral("Lanternwick.ini"),
+                              DatabaseFormat::write(items, false, QStringLiteral("3.01"),
+                                                    program->folder.path()));
+    }
+
+    QString waitForDockedIcon() {
+        QString icon;
+        XSession::waitUntil([&] { return !(icon = session.dockedIcon()).isEmpty(); });
+        return icon;
+    }
+
+    int visibleWindowCount() { return static_cast<int>(session.visibleWindows(program->pid()).size()); }
+
+    // Presses a mouse button on the icon; true when a pop-up menu window then shows.
+    bool pressOpensMenu(const QString& icon, int button) {
+        const int before = visibleWindowCount();
+        session.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--window"), icon,
+                     QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
+                     QString::number(button)});
+        return XSession::waitUntil([&] { return visibleWindowCount() > before; }, 3000);
+    }
+
+    void key(const QString& name) {
+        session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+    }
+
+    void closeMenu() {
+        key(QStringLiteral("Escape"));
+        XSession::waitUntil([&] { return visibleWindowCount() == 1; }, 3000);
+    }
+};
+
+} // namespace
+
+TEST_F(TrayDesktop, TheIconDocksAndLeftAndRightPressesOpenTheMenuButNotTheMiddle) {
+    ASSERT_TRUE(session.startTrayHost());
+    writeItems();
+    ASSERT_TRUE(program->start());
+    const QString icon = waitForDockedIcon();
+    ASSERT_FALSE(icon.isEmpty()) << "the icon never docked";
+
+    EXPECT_TRUE(pressOpensMenu(icon, 3));
+    session.screenshot(QStringLiteral("tray-menu"));
+    closeMenu();
+    EXPECT_TRUE(pressOpensMenu(icon, 1));
+    closeMenu();
+    EXPECT_FALSE(pressOpensMenu(icon, 2));
+    EXPECT_TRUE(program->running());
+}
+
+TEST_F(TrayDesktop, ItemsStartFromTheKeyboardAndMarkedOnesStartInSlotOrder) {
+    ASSERT_TRUE(session.startTrayHost());
+    writeItems();
+    ASSERT_TRUE(program->start());
+    const QString icon = waitForDockedIcon();
+    ASSERT_FALSE(icon.isEmpty());
+
+    ASSERT_TRUE(pressOpensMenu(icon, 3));
+    key(QStringLiteral("l")); // "&Lima"
+    auto runs = recorder.waitFor(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, QStringList{QStringLiteral("lima")});
+
+    ASSERT_TRUE(pressOpensMenu(icon, 1));
+    key(QStringLiteral("s")); // "&Start Selected Items"
+    runs = recorder.waitFor(3);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].args, (QStringList{QStringLiteral("kilo"), QStringLiteral("two words")}));
+    EXPECT_EQ(runs[2].args, QStringList{QStringLiteral("mike")});
+}
+
+TEST_F(TrayDesktop, ExitEndsTheProgramAndLeavesNoIcon) {
+    ASSERT_TRUE(session.startTrayHost());
+    ASSERT_TRUE(program->start());
+    const QString icon = waitForDockedIcon();
+    ASSERT_FALSE(icon.isEmpty());
+    ASSERT_TRUE(pressOpensMenu(icon, 3));
+    key(QStringLiteral("e")); // "&Exit Lanternwick"
+    EXPECT_TRUE(program->waitForEnd());
+    EXPECT_TRUE(session.dockedIcon().isEmpty());
+}
+
+TEST_F(TrayDesktop, TheIconDocksWhenTheHostComesLateAndAgainAfterItRestarts) {
+    ASSERT_TRUE(program->start());
+    ASSERT_TRUE(XSession::waitUntil([&] { return program->running(); }));
+    ASSERT_TRUE(session.startTrayHost());
+    EXPECT_FALSE(waitForDockedIcon().isEmpty()) << "no icon after the host started";
+
+    session.stopTrayHost();
+    ASSERT_TRUE(XSession::waitUntil([&] { return session.dockedIcon().isEmpty(); }));
+    ASSERT_TRUE(session.startTrayHost());
+    const QString icon = waitForDockedIcon();
+    ASSERT_FALSE(icon.isEmpty()) << "no icon after the host restarted";
+    EXPECT_TRUE(pressOpensMenu(icon, 3));
+    EXPECT_TRUE(program->running());
+}

@@ -1,0 +1,199 @@
+#include "XSession.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+#include <unistd.h>
+
+namespace {
+
+QProcessEnvironment sessionEnvironment(const QString& display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // No session bus: the icon goes to the XEmbed tray host, not to a StatusNotifier watcher.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+bool displayTaken(int n) {
+    return QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
+           QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
+}
+
+} // namespace
+
+XSession::XSession() = default;
+
+XSession::~XSession() {
+    stop(trayHost_);
+    stop(server_);
+}
+
+std::unique_ptr<QProcess> XSession::start(const QString& program,
+                                          const QStringList& arguments) const {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(sessionEnvironment(display_));
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(program, arguments);
+    if (!process->waitForStarted(10000))
+        return nullptr;
+    return process;
+}
+
+void XSession::stop(std::unique_ptr<QProcess>& process) {
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate(); // SIGTERM to this process id only
+        if (!process->waitForFinished(5000)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+    process.reset();
+}
+
+bool XSession::startServer() {
+    // A display number of our own: start high and away from other tests' numbers.
+    for (int n = 100 + getpid() % 300, tries = 0; tries < 50; ++n, ++tries) {
+        if (displayTaken(n))
+            continue;
+        display_ = QStringLiteral(":%1").arg(n);
+        server_ = start(QStringLiteral("Xvfb"),
+                        {display_, QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+        if (!server_)
+            continue;
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+        if (waitUntil([&] {
+                return server_->state() == QProcess::Running && QFile::exists(socket) &&
+                       !run(QStringLiteral("xdpyinfo"), {}).isEmpty();
+            },
+                      10000))
+            return true;
+        stop(server_);
+    }
+    return false;
+}
+
+bool XSession::startTrayHost() {
+    trayHost_ = start(QStringLiteral("trayer"),
+                      {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
+                       QStringLiteral("right"), QStringLiteral("--widthtype"),
+                       QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("32"),
+                       QStringLiteral("--SetDockType"), QStringLiteral("true"),
+                       QStringLiteral("--expand"), QStringLiteral("true"),
+                       QStringLiteral("--transparent"), QStringLiteral("false"),
+                       QStringLiteral("--tint"), QStringLiteral("0x808080")});
+    if (!trayHost_)
+        return false;
+    return waitUntil([&] {
+        return !run(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("panel")})
+                    .trimmed()
+                    .isEmpty();
+    });
+}
+
+void XSession::stopTrayHost() { stop(trayHost_); }
+
+QString XSession::run(const QString& tool, const QStringList& arguments, int timeoutMs) const {
+    QProcess process;
+    process.setProcessEnvironment(sessionEnvironment(display_));
+    process.start(tool, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QStringList XSession::visibleWindows(qint64 pid) const {
+    return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(pid)})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString XSession::dockedIcon() const {
+    // A docked icon is a window of the program's class inside the tray host's panel.
+    const QStringList lines =
+        run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+            .split(QLatin1Char('\n'));
+    bool inPanel = false;
+    int panelIndent = 0;
+    for (const QString& line : lines) {
+        const int indent = static_cast<int>(line.size() - line.trimmed().size());
+        if (line.contains(QStringLiteral("(\"panel\" \"trayer\")"))) {
+            inPanel = true;
+            panelIndent = indent;
+            continue;
+        }
+        if (inPanel && indent <= panelIndent && line.contains(QStringLiteral("0x")))
+            inPanel = false;
+        static const QRegularExpression icon(
+            QStringLiteral("^\\s*(0x[0-9a-f]+) .*\\(\"lanternwick\" \"Lanternwick\"\\)"));
+        const auto match = icon.match(line);
+        if (inPanel && match.hasMatch())
+            return QString::number(match.captured(1).toULongLong(nullptr, 16));
+    }
+    return {};
+}
+
+bool XSession::screenshot(const QString& name, const QString& window) const {
+    const QString file = QStringLiteral(LW_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+    QProcess process;
+    process.setProcessEnvironment(sessionEnvironment(display_));
+    process.start(QStringLiteral("import"), {QStringLiteral("-window"), window, file});
+    return process.waitForFinished(15000) && process.exitCode() == 0;
+}
+
+bool XSession::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+ProgramUnderTest::ProgramUnderTest(const XSession& session) : session_(session) {
+    program_ = folder.file(QStringLiteral("lanternwick"));
+    QFile::copy(QStringLiteral(LW_PROGRAM_PATH), program_);
+    QFile::setPermissions(program_, QFile::permissions(program_) | QFileDevice::ExeOwner);
+}
+
+ProgramUnderTest::~ProgramUnderTest() { kill(); }
+
+bool ProgramUnderTest::start(const QStringList& arguments) {
+    process_ = std::make_unique<QProcess>();
+    process_->setProcessEnvironment(sessionEnvironment(session_.display()));
+    process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    process_->start(program_, arguments);
+    return process_->waitForStarted(10000);
+}
+
+qint64 ProgramUnderTest::pid() const { return process_ ? process_->processId() : 0; }
+
+bool ProgramUnderTest::running() const {
+    return process_ && process_->state() == QProcess::Running;
+}
+
+bool ProgramUnderTest::waitForEnd(int timeoutMs) {
+    return !process_ || process_->state() == QProcess::NotRunning ||
+           process_->waitForFinished(timeoutMs);
+}
+
+void ProgramUnderTest::kill() {
+    if (running()) {
+        process_->kill();
+        process_->waitForFinished(5000);
+    }
+}

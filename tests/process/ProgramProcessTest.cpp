@@ -1,0 +1,102 @@
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include "Recorder.h"
+#include "TempFolder.h"
+#include "database/DatabaseFormat.h"
+
+namespace {
+
+// The real program, copied into a program folder of the test's own, on Qt's offscreen platform.
+struct ProgramRun : ::testing::Test {
+    TempFolder folder;
+    Recorder recorder;
+    QProcess process;
+    QString program;
+
+    ProgramRun() {
+        program = folder.file(QStringLiteral("lanternwick"));
+        QFile::copy(QStringLiteral(LW_PROGRAM_PATH), program);
+        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
+    ~ProgramRun() override {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+
+    void writeDatabase(bool autoStart, bool corrupt = false) {
+        SlotArray items;
+        items[1] = {QStringLiteral("One"), recorder.commandLine(QStringLiteral("1")), true, true};
+        items[6] = {QStringLiteral("Six"), recorder.commandLine(QStringLiteral("6")), true, true};
+        items[8] = {QStringLiteral("Eight"), recorder.commandLine(QStringLiteral("8")), false, true};
+        items[12] = {QStringLiteral("Twelve"), recorder.commandLine(QStringLiteral("12")), true,
+                     true};
+        QByteArray bytes =
+            DatabaseFormat::write(items, autoStart, QStringLiteral("3.01"), folder.path());
+        if (corrupt)
+            bytes.replace("01-Sel=1", "01-Sel=Y");
+        folder.write(QStringLiteral("Lanternwick.ini"), bytes);
+    }
+
+    void start(const QStringList& arguments) {
+        process.start(program, arguments);
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    // The program is still there after giving it time to do anything it was going to do.
+    bool stillRunning() { return !process.waitForFinished(1500); }
+};
+
+} // namespace
+
+TEST_F(ProgramRun, ExitWithAutoStartStartsTheMarkedItemsInOrderAndEnds) {
+    writeDatabase(true);
+    start({QStringLiteral("/exit")});
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    const auto runs = recorder.waitFor(3);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].args, QStringList{QStringLiteral("1")});
+    EXPECT_EQ(runs[1].args, QStringList{QStringLiteral("6")});
+    EXPECT_EQ(runs[2].args, QStringList{QStringLiteral("12")});
+    EXPECT_EQ(recorder.waitFor(4, 500).size(), 3u);
+}
+
+TEST_F(ProgramRun, AutoStartWithoutExitStartsTheItemsAndStays) {
+    writeDatabase(true);
+    start({});
+    EXPECT_EQ(recorder.waitFor(3).size(), 3u);
+    EXPECT_TRUE(stillRunning());
+}
+
+TEST_F(ProgramRun, ExitIsIgnoredWithAutoStartOff) {
+    writeDatabase(false);
+    start({QStringLiteral("/EXIT")});
+    EXPECT_TRUE(stillRunning());
+    EXPECT_TRUE(recorder.waitFor(1, 500).empty());
+}
+
+TEST_F(ProgramRun, ARejectedFileStartsNothingAndStays) {
+    writeDatabase(true, true);
+    start({QStringLiteral("/EXIT")});
+    EXPECT_TRUE(stillRunning());
+    EXPECT_TRUE(recorder.waitFor(1, 500).empty());
+}
+
+TEST_F(ProgramRun, TheHelpSwitchNeitherReadsNorStartsAnything) {
+    writeDatabase(true);
+    const QByteArray before = folder.read(QStringLiteral("Lanternwick.ini"));
+    // Spread over several arguments, they make one string: " /help ".
+    start({QString(), QStringLiteral("/help"), QString()});
+    // The About window now waits for its OK.
+    EXPECT_TRUE(stillRunning());
+    EXPECT_TRUE(recorder.waitFor(1, 500).empty());
+    EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")), before);
+}

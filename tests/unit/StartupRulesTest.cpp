@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "startup/Main.h"
+#include "startup/Switches.h"
+#include "startup/TextRules.h"
+#include "startup/Version.h"
+
+struct SwitchCase {
+    const char* argument;
+    bool help;
+    bool exit;
+};
+
+class SwitchCases : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(SwitchCases, ComparesTheWholeStringAfterItsTransformation) {
+    const SwitchCase& c = GetParam();
+    EXPECT_EQ(Switches::isHelp(QString::fromUtf8(c.argument)), c.help) << c.argument;
+    EXPECT_EQ(Switches::isExit(QString::fromUtf8(c.argument)), c.exit) << c.argument;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, SwitchCases,
+    ::testing::Values(SwitchCase{"/?", true, false}, SwitchCase{"  /?  ", true, false},
+                      SwitchCase{"/help", true, false}, SwitchCase{"/Help", true, false},
+                      SwitchCase{"/h", true, false}, SwitchCase{" /H ", true, false},
+                      SwitchCase{"\t/H", false, false}, SwitchCase{"-h", false, false},
+                      SwitchCase{"/help me", false, false}, SwitchCase{"/HELP /EXIT", false, false},
+                      SwitchCase{"", false, false}, SwitchCase{"/EXIT", false, true},
+                      SwitchCase{"  /exit ", false, true}, SwitchCase{"/EXIT now", false, false},
+                      SwitchCase{"/EXIT\t", false, false}));
+
+TEST(TextRules, TrimmingRemovesSpacesOnly) {
+    EXPECT_EQ(TextRules::trimSpaces(QStringLiteral("  a b  ")), QStringLiteral("a b"));
+    EXPECT_EQ(TextRules::trimSpaces(QStringLiteral("\t a \t")), QStringLiteral("\t a \t"));
+    EXPECT_EQ(TextRules::trimSpaces(QStringLiteral("   ")), QString());
+}
+
+TEST(TextRules, HalvesGoToTheEvenNeighbour) {
+    EXPECT_EQ(TextRules::roundHalfEven(7.5), 8);
+    EXPECT_EQ(TextRules::roundHalfEven(6.5), 6);
+    EXPECT_EQ(TextRules::roundHalfEven(-0.5), 0);
+    EXPECT_EQ(TextRules::roundHalfEven(-1.5), -2);
+    EXPECT_EQ(TextRules::roundHalfEven(14.6), 15);
+}
+
+TEST(ProgramValues, AppFolderEndsInExactlyOneSeparator) {
+    EXPECT_EQ(fixProgramValues(QStringLiteral("/opt/lw"), 96, 96, {}).AppFolder,
+              QStringLiteral("/opt/lw/"));
+    const ModLanternwick root = fixProgramValues(QStringLiteral("/"), 96, 96, {});
+    EXPECT_EQ(root.AppFolder, QStringLiteral("/"));
+    EXPECT_EQ(root.ProgramFolder, QStringLiteral("/"));
+}
+
+TEST(ProgramValues, TwipsPerPixelAreMadeWholeOnce) {
+    const ModLanternwick a = fixProgramValues(QStringLiteral("/x"), 96, 120, QStringLiteral("/?"));
+    EXPECT_EQ(a.PixelTwipsX, 15);
+    EXPECT_EQ(a.PixelTwipsY, 12);
+    EXPECT_EQ(a.ArgumentString, QStringLiteral("/?"));
+    // 1440 / 192 = 7.5 becomes 8.
+    EXPECT_EQ(fixProgramValues(QStringLiteral("/x"), 192, 192, {}).PixelTwipsX, 8);
+    EXPECT_FALSE(a.AutoStartOn);
+}
+
+struct VersionCase {
+    int major;
+    int minor;
+    const char* field;
+};
+
+class VersionCases : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(VersionCases, FillsTheFourCharacterFieldOnly) {
+    const VersionCase& c = GetParam();
+    const QString caption =
+        Version::labelCaption(c.major, c.minor, QStringLiteral("32bit Windows"));
+    EXPECT_EQ(caption.size(), 40);
+    EXPECT_EQ(Version::field(caption), QString::fromLatin1(c.field));
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("Version ")));
+    EXPECT_TRUE(caption.endsWith(QStringLiteral(" - For 32bit Windows Systems")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, VersionCases,
+                         ::testing::Values(VersionCase{3, 1, "3.01"}, VersionCase{3, 10, "3.10"},
+                                           VersionCase{12, 5, "1.05"},
+                                           VersionCase{2, 123, "2.12"}));
+
+TEST(Version, TheLabelNamesTheBuildsPlatform) {
+    const QString caption =
+        Version::labelCaption(Version::major(), Version::minor(), Version::buildPlatformText());
+    EXPECT_EQ(Version::field(caption), QStringLiteral("3.01"));
+#if defined(Q_OS_LINUX) && QT_POINTER_SIZE == 8
+    EXPECT_EQ(caption, QStringLiteral("Version 3.01 - For 64bit Linux Systems"));
+#endif
+}

@@ -1,0 +1,134 @@
+#include <QAction>
+#include <QSignalSpy>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "FakeDesktop.h"
+#include "FakeDialogs.h"
+#include "RecordingStarter.h"
+#include "TempFolder.h"
+#include "about/FrmAbout.h"
+#include "database/DatabaseFormat.h"
+#include "notify/FrmLanternwick.h"
+#include "notify/NotifyIcon.h"
+#include "notify/PopupMenu.h"
+#include "startup/Main.h"
+
+namespace {
+
+struct ProgramFixture : ::testing::Test {
+    TempFolder folder;
+    FakeDialogs dialogs;
+    RecordingStarter starter;
+    FakeDesktop desktop;
+
+    std::unique_ptr<Program> make(const QString& argument) {
+        return std::make_unique<Program>(fixProgramValues(folder.path(), 96, 96, argument),
+                                         dialogs, starter, desktop);
+    }
+
+    void writeDatabase(bool autoStart) {
+        SlotArray items;
+        items[2] = {QStringLiteral("&Two"), QStringLiteral("two"), true, true};
+        items[5] = {QStringLiteral("Five"), QStringLiteral("five"), false, true};
+        folder.write(QStringLiteral("Lanternwick.ini"),
+                     DatabaseFormat::write(items, autoStart, QStringLiteral("3.01"), folder.path()));
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramFixture, StartUpLoadsTheItemsAndEnablesOptionsAndAboutLast) {
+    writeDatabase(false);
+    auto program = make(QString());
+    EXPECT_FALSE(program->Main());
+    const PopupMenu* menu = program->frmLanternwick->mnuMain();
+    EXPECT_TRUE(menu->mnuItems[2]->isVisible());
+    EXPECT_EQ(menu->mnuItems[2]->text(), QStringLiteral("&Two"));
+    EXPECT_TRUE(menu->mnuItems[2]->isChecked());
+    EXPECT_FALSE(menu->mnuItems[3]->isVisible());
+    EXPECT_TRUE(menu->mnuStartItem->isEnabled());
+    EXPECT_TRUE(menu->mnuSeparatore1->isVisible());
+    EXPECT_TRUE(menu->mnuOptionsItem->isEnabled());
+    EXPECT_TRUE(menu->mnuAboutItem->isEnabled());
+    EXPECT_FALSE(program->frmLanternwick->isVisible());
+    EXPECT_FALSE(program->frmLanternwick->OptionsShowing);
+    EXPECT_FALSE(program->frmLanternwick->windowIcon().pixmap(16, 16).isNull());
+    EXPECT_TRUE(starter.started.isEmpty());
+}
+
+TEST_F(ProgramFixture, TheHelpPathShowsAboutModallyThenEndsWithoutReadingTheDatabase) {
+    writeDatabase(true);
+    auto program = make(QStringLiteral(" /h "));
+    bool aboutWasModal = false;
+    bool iconWasPresent = false;
+    QTimer::singleShot(0, [&] {
+        aboutWasModal = program->frmAbout->isVisible() && program->frmAbout->isModal();
+        iconWasPresent = program->frmLanternwick->notifyIcon()->present();
+        program->frmAbout->cmdOK_Click();
+    });
+    EXPECT_TRUE(program->Main());
+    EXPECT_TRUE(aboutWasModal);
+    EXPECT_TRUE(iconWasPresent);
+    EXPECT_TRUE(program->frmLanternwick->unloaded());
+    EXPECT_FALSE(program->frmLanternwick->notifyIcon()->present());
+    EXPECT_TRUE(starter.started.isEmpty());
+    const PopupMenu* menu = program->frmLanternwick->mnuMain();
+    EXPECT_FALSE(menu->mnuOptionsItem->isEnabled());
+    EXPECT_FALSE(menu->mnuItems[2]->isVisible()); // the database was not read
+}
+
+TEST_F(ProgramFixture, ExitClosesTheOtherWindowsAndRemovesTheIcon) {
+    auto program = make(QString());
+    ASSERT_FALSE(program->Main());
+    program->frmLanternwick->mnuAboutItem_Click();
+    EXPECT_TRUE(program->frmAbout->isVisible());
+    QSignalSpy ended(program->frmLanternwick.get(), &FrmLanternwick::programEnded);
+    program->frmLanternwick->mnuMain()->mnuQuitItem->trigger();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(program->frmAbout->isVisible());
+    EXPECT_FALSE(program->frmLanternwick->notifyIcon()->present());
+}
+
+TEST_F(ProgramFixture, ThePopUpMenuHasItsEntriesInOrderAndChoosingKeepsTheMark) {
+    writeDatabase(false);
+    auto program = make(QString());
+    ASSERT_FALSE(program->Main());
+    PopupMenu* menu = program->frmLanternwick->mnuMain();
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 35);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&Cancel"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("&Start Selected Items"));
+    EXPECT_TRUE(entries[2]->isSeparator());
+    EXPECT_EQ(entries[3], menu->mnuItems[0]);
+    EXPECT_EQ(entries[30], menu->mnuItems[27]);
+    EXPECT_TRUE(entries[31]->isSeparator());
+    EXPECT_EQ(entries[32]->text(), QStringLiteral("&Options..."));
+    EXPECT_EQ(entries[33]->text(), QStringLiteral("&About Lanternwick..."));
+    EXPECT_EQ(entries[34]->text(), QStringLiteral("&Exit Lanternwick"));
+    EXPECT_EQ(menu->title(), QStringLiteral("&Main"));
+
+    menu->mnuItems[2]->trigger(); // marked
+    menu->mnuItems[5]->trigger(); // not marked
+    EXPECT_EQ(starter.started, (QStringList{QStringLiteral("two"), QStringLiteral("five")}));
+    EXPECT_TRUE(menu->mnuItems[2]->isChecked());
+    EXPECT_FALSE(menu->mnuItems[5]->isChecked());
+    EXPECT_TRUE(program->frmLanternwick->menu().mnuItems[2].Checked);
+
+    menu->mnuStartItem->trigger();
+    EXPECT_EQ(starter.started.last(), QStringLiteral("two"));
+    EXPECT_EQ(starter.started.size(), 3);
+}
+
+TEST(PopupMenuStates, AnEmptyMenuShowsOnlyTheCommands) {
+    MenuModel model;
+    PopupMenu menu(model);
+    int shown = 0;
+    for (QAction* a : menu.actions())
+        shown += a->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 6); // Cancel, Start Selected Items, a separator, Options, About, Exit
+    EXPECT_FALSE(menu.mnuStartItem->isEnabled());
+    EXPECT_FALSE(menu.mnuOptionsItem->isEnabled());
+    EXPECT_FALSE(menu.mnuAboutItem->isEnabled());
+    EXPECT_TRUE(menu.mnuQuitItem->isEnabled());
+}
