@@ -1,3 +1,4 @@
+#include <ostream>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -111,6 +112,9 @@ struct HandOffCase {
     const char* argument;
     const char* calls;
     bool ends;
+    friend void PrintTo(const HandOffCase& c, std::ostream* os) {
+        *os << (c.autoStart ? "AutoStart on, '" : "AutoStart off, '") << c.argument << "'";
+    }
 };
 
 class HandOff : public DatabaseFixture, public ::testing::WithParamInterface<HandOffCase> {};

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <QByteArrayList>
 #include <functional>
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ struct ReaderCase {
     std::function<QByteArray()> file;
     int error; // 0 = accepted
     std::function<void(const DatabaseFormat::Content&)> check = nullptr;
+    friend void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DatabaseReaderCases : public ::testing::TestWithParam<ReaderCase> {};

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include "startup/Main.h"
@@ -9,6 +10,7 @@ struct SwitchCase {
     const char* argument;
     bool help;
     bool exit;
+    friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << "'" << c.argument << "'"; }
 };
 
 class SwitchCases : public ::testing::TestWithParam<SwitchCase> {};
@@ -66,6 +68,7 @@ struct VersionCase {
     int major;
     int minor;
     const char* field;
+    friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.field; }
 };
 
 class VersionCases : public ::testing::TestWithParam<VersionCase> {};
