@@ -24,10 +24,18 @@ FrmAbout::FrmAbout(const QIcon& icon, QWidget* parent) : QDialog(parent) {
     layout->addWidget(cmdOK_);
 }
 
-QString FrmAbout::versionCaption() const { return lblVersion_->text(); }
+QString FrmAbout::versionCaption() const {
+    return lblVersion_->text();
+}
 
-void FrmAbout::setDocumentation(const QString& text) { txtReadMe_->setPlainText(text); }
+void FrmAbout::setDocumentation(const QString& text) {
+    txtReadMe_->setPlainText(text);
+}
 
-QString FrmAbout::documentation() const { return txtReadMe_->toPlainText(); }
+QString FrmAbout::documentation() const {
+    return txtReadMe_->toPlainText();
+}
 
-void FrmAbout::cmdOK_Click() { hide(); }
+void FrmAbout::cmdOK_Click() {
+    hide();
+}

@@ -11,8 +11,7 @@ QString databasePath(const ModLanternwick& mod) {
     return mod.AppFolder + QStringLiteral("Lanternwick.ini");
 }
 
-bool LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs,
-                  MainHandlers& handlers) {
+bool LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs, MainHandlers& handlers) {
     QByteArray bytes;
     LwError error = DatabaseFile::readAll(databasePath(mod), &bytes);
     DatabaseFormat::Content content;
@@ -61,9 +60,8 @@ void SaveDatabase(const ModLanternwick& mod, const MenuModel& menu, Dialogs& dia
     const LwError error = DatabaseFile::replace(databasePath(mod), bytes);
     if (!error.failed())
         return;
-    dialogs.messageBox(QStringLiteral("Lanternwick Database (\"") + databasePath(mod) +
-                           QStringLiteral("\") Can NOT Be Saved:\r\n\r\n") + error.description +
-                           QLatin1Char('.'),
-                       QStringLiteral("Lanternwick - Warning!"), Dialogs::Icon::Error,
-                       Dialogs::Buttons::Ok);
+    dialogs.messageBox(
+        QStringLiteral("Lanternwick Database (\"") + databasePath(mod) +
+            QStringLiteral("\") Can NOT Be Saved:\r\n\r\n") + error.description + QLatin1Char('.'),
+        QStringLiteral("Lanternwick - Warning!"), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
 }

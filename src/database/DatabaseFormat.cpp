@@ -9,8 +9,8 @@ namespace {
 const QStringList& banner() {
     static const QString indent(12, QLatin1Char(' '));
     static const QString rule = indent + QString(48, QLatin1Char('*'));
-    static const QString blank = indent + QLatin1Char('*') + QString(46, QLatin1Char(' ')) +
-                                 QLatin1Char('*');
+    static const QString blank =
+        indent + QLatin1Char('*') + QString(46, QLatin1Char(' ')) + QLatin1Char('*');
     static const QStringList lines = {
         QString(),
         rule,
@@ -30,7 +30,9 @@ const QStringList& banner() {
 const QString headerStart = QStringLiteral("[Lanternwick v");
 const QString headerMiddle = QStringLiteral(" by Vutro - ");
 
-QString number(int k) { return QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')); }
+QString number(int k) {
+    return QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+}
 
 // A CR would end the line early and make the whole file unreadable; nothing else in a
 // value can break the layout.
@@ -62,9 +64,8 @@ private:
     const QByteArray& bytes_;
     qsizetype pos_ = 0;
     // A byte-order mark is content like any other: the file must start with an empty line.
-    QStringDecoder decode_{QStringDecoder::System,
-                           QStringConverter::Flag::Stateless |
-                               QStringConverter::Flag::ConvertInitialBom};
+    QStringDecoder decode_{QStringDecoder::System, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom};
 };
 
 LwError readInto(const QByteArray& bytes, Content* c) {

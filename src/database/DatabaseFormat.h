@@ -12,7 +12,7 @@ namespace DatabaseFormat {
 struct Content {
     SlotArray items;
     bool autoStart = false;
-    int markedCount = 0;  // marks of hidden items count too
+    int markedCount = 0;   // marks of hidden items count too
     bool anyNamed = false; // at least one slot is in use
 };
 

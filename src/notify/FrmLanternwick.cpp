@@ -24,7 +24,9 @@ FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessSta
     Form_Load();
 }
 
-FrmLanternwick::~FrmLanternwick() { Chiudi(); }
+FrmLanternwick::~FrmLanternwick() {
+    Chiudi();
+}
 
 void FrmLanternwick::setWindows(FrmAbout* about, FrmBrowse* browse) {
     frmAbout_ = about;
@@ -36,11 +38,16 @@ void FrmLanternwick::Form_Load() {
     connect(notifyIcon_, &NotifyIcon::mouseMessageReceived, this,
             &FrmLanternwick::picNotifier_MouseMove);
     hostDrawsMenu_ = trayHostDrawsMenus();
-    if (hostDrawsMenu_)
-        notifyIcon_->attachMenu(mnuMain_);
-    notifyIcon_->add();
     OptionsShowing = false;
+    attachMenuToHost();
+    notifyIcon_->add();
     hide();
+}
+
+void FrmLanternwick::attachMenuToHost() {
+    // A host that draws the menu itself must not offer it while the Options window is open.
+    if (hostDrawsMenu_)
+        notifyIcon_->attachMenu(OptionsShowing ? nullptr : mnuMain_);
 }
 
 void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
@@ -52,9 +59,12 @@ void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
     case NotifyIcon::WM_LBUTTONDOWN:
     case NotifyIcon::WM_RBUTTONDBLCLK:
     case NotifyIcon::WM_RBUTTONDOWN:
-        // Where the host draws the menu itself it has opened it already.
-        if (!hostDrawsMenu_ || IconMouseMessage == NotifyIcon::WM_LBUTTONDOWN ||
-            IconMouseMessage == NotifyIcon::WM_LBUTTONDBLCLK)
+        // A host that draws the menu opens it on the right button by itself; the left
+        // button reaches the program, which pops the menu up where it can.
+        if (hostDrawsMenu_ && (IconMouseMessage == NotifyIcon::WM_RBUTTONDOWN ||
+                               IconMouseMessage == NotifyIcon::WM_RBUTTONDBLCLK))
+            break;
+        if (canPopUpAtCursor())
             mnuMain_->popup(QCursor::pos());
         break;
     default:
@@ -62,16 +72,22 @@ void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
     }
 }
 
-void FrmLanternwick::mnuItems_Click(int index) { commands_.mnuItems_Click(index); }
+void FrmLanternwick::mnuItems_Click(int index) {
+    commands_.mnuItems_Click(index);
+}
 
-void FrmLanternwick::mnuStartItem_Click() { commands_.mnuStartItem_Click(); }
+void FrmLanternwick::mnuStartItem_Click() {
+    commands_.mnuStartItem_Click();
+}
 
 void FrmLanternwick::mnuQuitItem_Click() {
     Form_Unload();
     emit programEnded();
 }
 
-void FrmLanternwick::Form_Unload() { Chiudi(); }
+void FrmLanternwick::Form_Unload() {
+    Chiudi();
+}
 
 void FrmLanternwick::Chiudi() {
     if (unloaded_)
@@ -91,10 +107,9 @@ void FrmLanternwick::mnuAboutItem_Click() {
     if (!frmAbout_)
         return;
     const QSize size = frmAbout_->frameGeometry().size();
-    const QPoint at = AboutPlacement::fromMenu(desktop_.screenWidthTwips(),
-                                               desktop_.screenHeightTwips(),
-                                               size.width() * mod_.PixelTwipsX,
-                                               size.height() * mod_.PixelTwipsY);
+    const QPoint at =
+        AboutPlacement::fromMenu(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
+                                 size.width() * mod_.PixelTwipsX, size.height() * mod_.PixelTwipsY);
     frmAbout_->move(at.x() / mod_.PixelTwipsX, at.y() / mod_.PixelTwipsY);
     frmAbout_->show();
     frmAbout_->raise();

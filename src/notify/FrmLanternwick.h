@@ -22,8 +22,8 @@ struct ModLanternwick;
 class FrmLanternwick : public QDialog, public MainHandlers {
     Q_OBJECT
 public:
-    FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter,
-                   Desktop& desktop, QWidget* parent = nullptr);
+    FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter, Desktop& desktop,
+                   QWidget* parent = nullptr);
     ~FrmLanternwick() override;
 
     // The windows that Chiudi unloads and the menu opens; set once they are loaded.
@@ -54,6 +54,7 @@ signals:
 private:
     void Form_Load();
     void Form_Unload();
+    void attachMenuToHost();
 
     ModLanternwick& mod_;
     Dialogs& dialogs_;

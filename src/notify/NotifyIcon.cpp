@@ -26,12 +26,30 @@ NotifyIcon::NotifyIcon(const QIcon& icon, QObject* parent)
             });
 }
 
+// The icon goes before the menu that it may still point to.
+NotifyIcon::~NotifyIcon() {
+    delete icon_;
+}
+
 // Qt keeps a shown icon docked by itself: it docks as soon as a tray host appears and again
 // after the host restarts, so nothing here polls for one.
-void NotifyIcon::add() { icon_->show(); }
+void NotifyIcon::add() {
+    icon_->show();
+}
 
-void NotifyIcon::remove() { icon_->hide(); }
+void NotifyIcon::remove() {
+    icon_->hide();
+}
 
-bool NotifyIcon::present() const { return icon_->isVisible(); }
+bool NotifyIcon::present() const {
+    return icon_->isVisible();
+}
 
-void NotifyIcon::attachMenu(QMenu* menu) { icon_->setContextMenu(menu); }
+void NotifyIcon::attachMenu(QMenu* menu) {
+    if (!menu) {
+        if (!emptyMenu_)
+            emptyMenu_ = std::make_unique<QMenu>();
+        menu = emptyMenu_.get();
+    }
+    icon_->setContextMenu(menu);
+}

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <memory>
 
 class QMenu;
 
@@ -19,11 +20,13 @@ public:
     static int mouseMessage(QSystemTrayIcon::ActivationReason reason);
 
     explicit NotifyIcon(const QIcon& icon, QObject* parent = nullptr);
+    ~NotifyIcon() override;
 
     void add();
     void remove();
     bool present() const;
-    // On hosts that draw the menu themselves, the menu is attached while clicks may open it.
+    // On hosts that draw the menu themselves, the menu is attached while clicks may open it;
+    // detached, the host is given an empty one (Qt cannot take an exported menu back).
     void attachMenu(QMenu* menu);
 
 signals:
@@ -31,4 +34,5 @@ signals:
 
 private:
     QSystemTrayIcon* icon_;
+    std::unique_ptr<QMenu> emptyMenu_;
 };

@@ -1,7 +1,7 @@
 #include "notify/PopupMenu.h"
 
-PopupMenu::PopupMenu(MenuModel& model, QWidget* parent) : QMenu(QStringLiteral("&Main"), parent),
-                                                          model_(model) {
+PopupMenu::PopupMenu(MenuModel& model, QWidget* parent)
+    : QMenu(QStringLiteral("&Main"), parent), model_(model) {
     mnuCancelItem = addAction(QStringLiteral("&Cancel"));
     mnuStartItem = addAction(QStringLiteral("&Start Selected Items"));
     mnuSeparatore0 = addSeparator();

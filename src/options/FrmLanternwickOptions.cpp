@@ -2,5 +2,6 @@
 
 void FrmLanternwick::mnuOptionsItem_Click() {
     OptionsShowing = true;
+    attachMenuToHost();
     show();
 }

@@ -7,9 +7,15 @@
 
 namespace LwErr {
 
-LwError corrupted() { return {Corrupted, QStringLiteral("The File Is CORRUPTED")}; }
-LwError inputPastEnd() { return {InputPastEnd, QStringLiteral("Input past end of file")}; }
-LwError overflow() { return {Overflow, QStringLiteral("Overflow")}; }
+LwError corrupted() {
+    return {Corrupted, QStringLiteral("The File Is CORRUPTED")};
+}
+LwError inputPastEnd() {
+    return {InputPastEnd, QStringLiteral("Input past end of file")};
+}
+LwError overflow() {
+    return {Overflow, QStringLiteral("Overflow")};
+}
 
 LwError fromErrno(int e) {
     int number = 0;

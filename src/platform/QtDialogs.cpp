@@ -44,8 +44,8 @@ Dialogs::Answer QtDialogs::messageBox(const QString& text, const QString& title,
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
-QString QtDialogs::inputBox(const QString& prompt, const QString& title,
-                            const QString& defaultText, int leftTwips, int topTwips) {
+QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                            int leftTwips, int topTwips) {
     QDialog box;
     box.setWindowTitle(title);
     box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);

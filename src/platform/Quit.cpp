@@ -2,4 +2,6 @@
 
 #include <QCoreApplication>
 
-void quitEventLoop() { QCoreApplication::quit(); }
+void quitEventLoop() {
+    QCoreApplication::quit();
+}

@@ -15,3 +15,7 @@ bool trayHostDrawsMenus() {
     return false;
 #endif
 }
+
+bool canPopUpAtCursor() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}

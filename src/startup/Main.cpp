@@ -59,9 +59,9 @@ bool Program::Main() {
 void Program::helpPath() {
     frmAbout->adjustSize();
     const QSize size = frmAbout->frameGeometry().size();
-    const QPointF at = AboutPlacement::forHelp(
-        desktop_.screenWidthTwips(), desktop_.screenHeightTwips(), size.width() * mod.PixelTwipsX,
-        size.height() * mod.PixelTwipsY);
+    const QPointF at =
+        AboutPlacement::forHelp(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
+                                size.width() * mod.PixelTwipsX, size.height() * mod.PixelTwipsY);
     frmAbout->move(qRound(at.x() / mod.PixelTwipsX), qRound(at.y() / mod.PixelTwipsY));
     frmAbout->exec();
     frmLanternwick->mnuQuitItem_Click();

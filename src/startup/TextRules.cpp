@@ -21,6 +21,8 @@ QString withoutLineBreaks(QString text) {
     return text;
 }
 
-int roundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int roundHalfEven(double value) {
+    return static_cast<int>(std::nearbyint(value));
+}
 
 } // namespace TextRules

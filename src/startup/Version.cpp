@@ -4,11 +4,16 @@
 
 namespace Version {
 
-int major() { return LW_VERSION_MAJOR; }
-int minor() { return LW_VERSION_MINOR; }
+int major() {
+    return LW_VERSION_MAJOR;
+}
+int minor() {
+    return LW_VERSION_MINOR;
+}
 
 QString labelCaption(int major, int minor, const QString& platformText) {
-    QString caption = QStringLiteral("Version _.__ - For ") + platformText + QStringLiteral(" Systems");
+    QString caption =
+        QStringLiteral("Version _.__ - For ") + platformText + QStringLiteral(" Systems");
     const QString majorText = QString::number(major);
     const QString minorText = QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0'));
     caption.replace(8, 1, majorText.left(1));
@@ -29,6 +34,8 @@ QString buildPlatformText() {
 #endif
 }
 
-QString field(const QString& caption) { return caption.mid(8, 4); }
+QString field(const QString& caption) {
+    return caption.mid(8, 4);
+}
 
 } // namespace Version

@@ -4,7 +4,9 @@
 
 // Called outside any namespace, as Qt requires; the pictures live in the static library,
 // whose resource initialiser the linker would otherwise leave out.
-static void loadPictures() { Q_INIT_RESOURCE(windows); }
+static void loadPictures() {
+    Q_INIT_RESOURCE(windows);
+}
 
 QIcon programIcon() {
     loadPictures();

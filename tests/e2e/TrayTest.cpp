@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "Recorder.h"
 #include "XSession.h"
 #include "database/DatabaseFormat.h"
@@ -18,15 +20,15 @@ struct TrayDesktop : ::testing::Test {
 
     void writeItems() {
         SlotArray items;
-        items[0] = {QStringLiteral("&Kilo"), recorder.commandLine(QStringLiteral("kilo 'two words'")),
-                    true, true};
+        items[0] = {QStringLiteral("&Kilo"),
+                    recorder.commandLine(QStringLiteral("kilo 'two words'")), true, true};
         items[2] = {QStringLiteral("&Lima"), recorder.commandLine(QStringLiteral("lima")), false,
                     true};
         items[5] = {QStringLiteral("&Mike"), recorder.commandLine(QStringLiteral("mike")), true,
                     true};
-        program->folder.write(QStringLiteral("Lanternwick.ini"),
-                              DatabaseFormat::write(items, false, QStringLiteral("3.01"),
-                                                    program->folder.path()));
+        program->folder.write(
+            QStringLiteral("Lanternwick.ini"),
+            DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
     }
 
     QString waitForDockedIcon() {
@@ -35,7 +37,9 @@ struct TrayDesktop : ::testing::Test {
         return icon;
     }
 
-    int visibleWindowCount() { return static_cast<int>(session.visibleWindows(program->pid()).size()); }
+    int visibleWindowCount() {
+        return static_cast<int>(session.visibleWindows(program->pid()).size());
+    }
 
     // Presses a mouse button on the icon; true when a pop-up menu window then shows.
     bool pressOpensMenu(const QString& icon, int button) {
@@ -114,7 +118,10 @@ TEST_F(TrayDesktop, TheIconDocksWhenTheHostComesLateAndAgainAfterItRestarts) {
     EXPECT_FALSE(waitForDockedIcon().isEmpty()) << "no icon after the host started";
 
     session.stopTrayHost();
-    ASSERT_TRUE(XSession::waitUntil([&] { return session.dockedIcon().isEmpty(); }));
+    ASSERT_TRUE(XSession::waitUntil([&] { return session.dockedIcon().isEmpty(); }))
+        << session
+               .run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
+               .toStdString();
     ASSERT_TRUE(session.startTrayHost());
     const QString icon = waitForDockedIcon();
     ASSERT_FALSE(icon.isEmpty()) << "no icon after the host restarted";

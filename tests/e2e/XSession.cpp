@@ -1,8 +1,10 @@
 #include "XSession.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 #include <unistd.h>
@@ -38,7 +40,9 @@ std::unique_ptr<QProcess> XSession::start(const QString& program,
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(sessionEnvironment(display_));
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QStringLiteral(LW_SCREENSHOT_DIR "/../e2e-") +
+                                      QFileInfo(program).fileName() + QStringLiteral(".log"),
+                                  QIODevice::Append);
     process->start(program, arguments);
     if (!process->waitForStarted(10000))
         return nullptr;
@@ -64,18 +68,19 @@ bool XSession::startServer() {
         if (displayTaken(n))
             continue;
         display_ = QStringLiteral(":%1").arg(n);
-        server_ = start(QStringLiteral("Xvfb"),
-                        {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                         QStringLiteral("tcp")});
+        server_ =
+            start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
+                                           QStringLiteral("800x600x24"),
+                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!server_)
             continue;
         const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        if (waitUntil([&] {
-                return server_->state() == QProcess::Running && QFile::exists(socket) &&
-                       !run(QStringLiteral("xdpyinfo"), {}).isEmpty();
-            },
-                      10000))
+        if (waitUntil(
+                [&] {
+                    return server_->state() == QProcess::Running && QFile::exists(socket) &&
+                           !run(QStringLiteral("xdpyinfo"), {}).isEmpty();
+                },
+                10000))
             return true;
         stop(server_);
     }
@@ -83,25 +88,43 @@ bool XSession::startServer() {
 }
 
 bool XSession::startTrayHost() {
-    trayHost_ = start(QStringLiteral("trayer"),
-                      {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
-                       QStringLiteral("right"), QStringLiteral("--widthtype"),
-                       QStringLiteral("request"), QStringLiteral("--height"), QStringLiteral("32"),
-                       QStringLiteral("--SetDockType"), QStringLiteral("true"),
-                       QStringLiteral("--expand"), QStringLiteral("true"),
-                       QStringLiteral("--transparent"), QStringLiteral("false"),
-                       QStringLiteral("--tint"), QStringLiteral("0x808080")});
+    // A host started right after another one ended may find the old one's tray selection
+    // still held and give up: try again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (startTrayHostOnce())
+            return true;
+        stop(trayHost_);
+        QThread::msleep(200);
+    }
+    return false;
+}
+
+bool XSession::startTrayHostOnce() {
+    trayHost_ =
+        start(QStringLiteral("trayer"),
+              {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
+               QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+               QStringLiteral("--height"), QStringLiteral("32"), QStringLiteral("--SetDockType"),
+               QStringLiteral("true"), QStringLiteral("--expand"), QStringLiteral("true"),
+               QStringLiteral("--transparent"), QStringLiteral("false"), QStringLiteral("--tint"),
+               QStringLiteral("0x808080")});
     if (!trayHost_)
         return false;
     return waitUntil([&] {
-        return !run(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--classname"), QStringLiteral("panel")})
-                    .trimmed()
-                    .isEmpty();
-    });
+               if (trayHost_->state() != QProcess::Running)
+                   return true;
+               return !run(QStringLiteral("xdotool"),
+                           {QStringLiteral("search"), QStringLiteral("--classname"),
+                            QStringLiteral("panel")})
+                           .trimmed()
+                           .isEmpty();
+           }) &&
+           trayHost_->state() == QProcess::Running;
 }
 
-void XSession::stopTrayHost() { stop(trayHost_); }
+void XSession::stopTrayHost() {
+    stop(trayHost_);
+}
 
 QString XSession::run(const QString& tool, const QStringList& arguments, int timeoutMs) const {
     QProcess process;
@@ -116,8 +139,9 @@ QString XSession::run(const QString& tool, const QStringList& arguments, int tim
 }
 
 QStringList XSession::visibleWindows(qint64 pid) const {
-    return run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                          QStringLiteral("--pid"), QString::number(pid)})
+    return run(QStringLiteral("xdotool"),
+               {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                QString::number(pid)})
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
@@ -159,7 +183,9 @@ bool XSession::waitUntil(const std::function<bool()>& condition, int timeoutMs) 
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
-        QThread::msleep(50);
+        // Keeps the test's own D-Bus objects answering while it waits.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
     }
     return true;
 }
@@ -170,17 +196,24 @@ ProgramUnderTest::ProgramUnderTest(const XSession& session) : session_(session) 
     QFile::setPermissions(program_, QFile::permissions(program_) | QFileDevice::ExeOwner);
 }
 
-ProgramUnderTest::~ProgramUnderTest() { kill(); }
+ProgramUnderTest::~ProgramUnderTest() {
+    kill();
+}
 
 bool ProgramUnderTest::start(const QStringList& arguments) {
     process_ = std::make_unique<QProcess>();
-    process_->setProcessEnvironment(sessionEnvironment(session_.display()));
+    QProcessEnvironment env = sessionEnvironment(session_.display());
+    if (!bus_.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
+    process_->setProcessEnvironment(env);
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
     process_->start(program_, arguments);
     return process_->waitForStarted(10000);
 }
 
-qint64 ProgramUnderTest::pid() const { return process_ ? process_->processId() : 0; }
+qint64 ProgramUnderTest::pid() const {
+    return process_ ? process_->processId() : 0;
+}
 
 bool ProgramUnderTest::running() const {
     return process_ && process_->state() == QProcess::Running;

@@ -30,6 +30,7 @@ public:
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
 
 private:
+    bool startTrayHostOnce();
     std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments) const;
     static void stop(std::unique_ptr<QProcess>& process);
 
@@ -45,6 +46,8 @@ public:
     ~ProgramUnderTest();
 
     TempFolder folder;
+    // Runs the program on this session bus instead of none.
+    void setSessionBus(const QString& address) { bus_ = address; }
     bool start(const QStringList& arguments = {});
     qint64 pid() const;
     bool running() const;
@@ -54,5 +57,6 @@ public:
 private:
     const XSession& session_;
     QString program_;
+    QString bus_;
     std::unique_ptr<QProcess> process_;
 };

@@ -2,6 +2,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "Recorder.h"
 #include "TempFolder.h"
 #include "database/DatabaseFormat.h"
@@ -35,7 +37,8 @@ struct ProgramRun : ::testing::Test {
         SlotArray items;
         items[1] = {QStringLiteral("One"), recorder.commandLine(QStringLiteral("1")), true, true};
         items[6] = {QStringLiteral("Six"), recorder.commandLine(QStringLiteral("6")), true, true};
-        items[8] = {QStringLiteral("Eight"), recorder.commandLine(QStringLiteral("8")), false, true};
+        items[8] = {QStringLiteral("Eight"), recorder.commandLine(QStringLiteral("8")), false,
+                    true};
         items[12] = {QStringLiteral("Twelve"), recorder.commandLine(QStringLiteral("12")), true,
                      true};
         QByteArray bytes =

@@ -10,9 +10,13 @@ Recorder::Recorder()
     : output_(QStringLiteral(LW_TEST_TMP "/recorder-%1.txt")
                   .arg(QUuid::createUuid().toString(QUuid::Id128))) {}
 
-QString Recorder::program() const { return QStringLiteral(LW_RECORDER_PATH); }
+QString Recorder::program() const {
+    return QStringLiteral(LW_RECORDER_PATH);
+}
 
-QString Recorder::outputFile() const { return output_; }
+QString Recorder::outputFile() const {
+    return output_;
+}
 
 QString Recorder::commandLine(const QString& arguments) const {
     QString line = program() + QLatin1Char(' ') + output_;

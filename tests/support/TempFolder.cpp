@@ -4,11 +4,17 @@
 
 TempFolder::TempFolder() : dir_(QStringLiteral(LW_TEST_TMP "/folder-XXXXXX")) {}
 
-QString TempFolder::path() const { return dir_.path(); }
+QString TempFolder::path() const {
+    return dir_.path();
+}
 
-QString TempFolder::appFolder() const { return dir_.path() + QLatin1Char('/'); }
+QString TempFolder::appFolder() const {
+    return dir_.path() + QLatin1Char('/');
+}
 
-QString TempFolder::file(const QString& name) const { return dir_.filePath(name); }
+QString TempFolder::file(const QString& name) const {
+    return dir_.filePath(name);
+}
 
 void TempFolder::write(const QString& name, const QByteArray& bytes) const {
     QFile f(file(name));

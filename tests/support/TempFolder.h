@@ -8,8 +8,8 @@
 class TempFolder {
 public:
     TempFolder();
-    QString path() const;        // without a trailing separator
-    QString appFolder() const;   // with one
+    QString path() const;      // without a trailing separator
+    QString appFolder() const; // with one
     QString file(const QString& name) const;
     void write(const QString& name, const QByteArray& bytes) const;
     QByteArray read(const QString& name) const;

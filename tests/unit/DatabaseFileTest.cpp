@@ -1,8 +1,10 @@
-#include <ostream>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <ostream>
+
+#include "QtPrinters.h"
 #include <unistd.h>
 
 #include "FakeDialogs.h"
@@ -80,7 +82,8 @@ TEST_F(DatabaseFixture, AnEmptyFileIsReportedWithThePlatformsWords) {
     folder.write(QStringLiteral("Lanternwick.ini"), "");
     LoadDatabase(mod, menu, dialogs, handlers);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, expectedLoadMessage(QStringLiteral("Input past end of file.")));
+    EXPECT_EQ(dialogs.shown[0].text,
+              expectedLoadMessage(QStringLiteral("Input past end of file.")));
     expectCleared();
 }
 
@@ -159,8 +162,9 @@ void expectSaveRefused(DatabaseFixture& f, const QString& dbPath, const QByteArr
     SaveDatabase(f.mod, f.menu, f.dialogs, QStringLiteral("3.01"));
     ASSERT_EQ(f.dialogs.shown.size(), 1u);
     const FakeDialogs::Shown& box = f.dialogs.shown[0];
-    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Lanternwick Database (\"") + f.mod.AppFolder +
-                                    QStringLiteral("Lanternwick.ini\") Can NOT Be Saved:\r\n\r\n")));
+    EXPECT_TRUE(
+        box.text.startsWith(QStringLiteral("Lanternwick Database (\"") + f.mod.AppFolder +
+                            QStringLiteral("Lanternwick.ini\") Can NOT Be Saved:\r\n\r\n")));
     EXPECT_TRUE(box.text.endsWith(QLatin1Char('.')));
     EXPECT_EQ(box.title, QStringLiteral("Lanternwick - Warning!"));
     EXPECT_EQ(box.icon, Dialogs::Icon::Error);
@@ -185,9 +189,9 @@ struct Mount {
                                 options, QStringLiteral("tmpfs"), at}) == 0;
     }
     bool remount(const QString& options) const {
-        return QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-o"), QStringLiteral("remount,") + options,
-                                  path}) == 0;
+        return QProcess::execute(
+                   QStringLiteral("mount"),
+                   {QStringLiteral("-o"), QStringLiteral("remount,") + options, path}) == 0;
     }
     ~Mount() {
         if (ok)

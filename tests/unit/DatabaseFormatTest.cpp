@@ -1,7 +1,9 @@
-#include <ostream>
 #include <QByteArrayList>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
+
+#include "QtPrinters.h"
 
 #include "database/DatabaseFormat.h"
 
@@ -112,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, DatabaseReaderCases,
     ::testing::Values(
         ReaderCase{"LineFeedOnlyLineEnds", [] { return joined(exampleLines(), "\n"); }, Corrupt},
-        ReaderCase{"BannerTrailingSpace",
-                   [] { return withLine(4, exampleLines()[3] + " "); }, Corrupt},
+        ReaderCase{"BannerTrailingSpace", [] { return withLine(4, exampleLines()[3] + " "); },
+                   Corrupt},
         ReaderCase{"ByteOrderMark", [] { return "\xEF\xBB\xBF" + joined(exampleLines()); },
                    Corrupt},
         ReaderCase{"HeaderBelowFloor",
@@ -127,15 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
 #endif
         },
         ReaderCase{"HeaderWithoutClosingBracket",
-                   [] { return withLine(12, "[Lanternwick v3.01 by Vutro - C:\\Tools"); },
-                   Corrupt},
+                   [] { return withLine(12, "[Lanternwick v3.01 by Vutro - C:\\Tools"); }, Corrupt},
         ReaderCase{"HeaderWithoutMaker",
                    [] { return withLine(12, "[Lanternwick v3.01 by Vutr - C:\\Tools\\Other]"); },
                    Corrupt},
         ReaderCase{"HeaderOfOtherVersionAndFolder",
                    [] { return withLine(12, "[Lanternwick vX.YZ by Vutro - D:\\Elsewhere]"); }, 0},
-        ReaderCase{"AutoStartTrailingSpace", [] { return withLine(13, "AutoStart=1 "); },
-                   Corrupt},
+        ReaderCase{"AutoStartTrailingSpace", [] { return withLine(13, "AutoStart=1 "); }, Corrupt},
         ReaderCase{"AutoStartLowerCase", [] { return withLine(13, "autostart=1"); }, Corrupt},
         ReaderCase{"AutoStartOff", [] { return withLine(13, "AutoStart=0"); }, 0,
                    [](const DatabaseFormat::Content& c) { EXPECT_FALSE(c.autoStart); }},
@@ -154,8 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                        return joined(l);
                    },
                    Corrupt},
-        ReaderCase{"LowerCasePrefix", [] { return withLine(17, "01-name=Calculator"); },
-                   Corrupt},
+        ReaderCase{"LowerCasePrefix", [] { return withLine(17, "01-name=Calculator"); }, Corrupt},
         ReaderCase{"BadMarkValue", [] { return withLine(16, "00-Sel=2"); }, Corrupt},
         ReaderCase{"NamedSlotWithoutPath", [] { return withLine(15, "00-Path="); }, Corrupt},
         ReaderCase{"UnnamedSlotKeepsPathAndMark",
@@ -232,11 +231,10 @@ TEST(DatabaseRoundTrip, SaveThenReadGivesTheSameSlots) {
     SlotArray items;
     items[0] = {QStringLiteral("  Spaces  "), QStringLiteral("  /bin/echo  a  b "), true, true};
     items[1] = {QStringLiteral("Tom & Jerry"), QStringLiteral("/usr/bin/x --a=&b"), false, true};
-    items[5] = {QStringLiteral("Ünïcödé ✓ 名前"), QStringLiteral("/opt/ü/prog 'quoted arg'"),
-                true, true};
+    items[5] = {QStringLiteral("Ünïcödé ✓ 名前"), QStringLiteral("/opt/ü/prog 'quoted arg'"), true,
+                true};
     items[6] = {QString(), QStringLiteral("hidden but kept"), true, false};
-    items[27] = {QString(100000, QLatin1Char('n')), QString(100000, QLatin1Char('p')), false,
-                 true};
+    items[27] = {QString(100000, QLatin1Char('n')), QString(100000, QLatin1Char('p')), false, true};
     DatabaseFormat::Content c;
     const QByteArray bytes =
         DatabaseFormat::write(items, false, QStringLiteral("3.01"), QStringLiteral("/"));
@@ -253,8 +251,8 @@ TEST(DatabaseRoundTrip, TheWriterNeverProducesAFileTheReaderRejects) {
     items[1] = {QStringLiteral("Broken"), QStringLiteral("\r\r"), true, true};
     items[2] = {QStringLiteral("After"), QStringLiteral("after.exe"), false, true};
     DatabaseFormat::Content c;
-    const QByteArray bytes = DatabaseFormat::write(items, true, QStringLiteral("3.01"),
-                                                   QStringLiteral("/odd\rfolder"));
+    const QByteArray bytes =
+        DatabaseFormat::write(items, true, QStringLiteral("3.01"), QStringLiteral("/odd\rfolder"));
     ASSERT_FALSE(DatabaseFormat::read(bytes, &c).failed());
     EXPECT_EQ(c.items[0].Caption, QStringLiteral("Two\nLines"));
     EXPECT_EQ(c.items[0].Tag, QStringLiteral("runthis"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "FakeDialogs.h"
 #include "RecordingStarter.h"
 #include "notify/MenuCommands.h"
@@ -40,8 +42,9 @@ TEST_F(MenuFixture, AFailedLaunchNamesTheItemWithItsAmpersand) {
     starter.failing << QStringLiteral("missing-program");
     commands.mnuItems_Click(1);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text,
-              QStringLiteral("Error Starting \"Tom && &Jerry\".\r\nChech the Path of the Application."));
+    EXPECT_EQ(
+        dialogs.shown[0].text,
+        QStringLiteral("Error Starting \"Tom && &Jerry\".\r\nChech the Path of the Application."));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Lanternwick - Warning!"));
     EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Warning);
     EXPECT_EQ(dialogs.shown[0].buttons, Dialogs::Buttons::Ok);
@@ -58,8 +61,8 @@ TEST_F(MenuFixture, GroupStartGoesInSlotOrderAndOnAfterAFailure) {
     int startedWhenWarned = -1;
     dialogs.onShow = [&](const FakeDialogs::Shown&) { startedWhenWarned = starter.started.size(); };
     commands.mnuStartItem_Click();
-    EXPECT_EQ(starter.started,
-              (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("last")}));
+    EXPECT_EQ(starter.started, (QStringList{QStringLiteral("first"), QStringLiteral("second"),
+                                            QStringLiteral("last")}));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("\"First\"")));
     // The group waits at the warning before it goes on.

@@ -1,5 +1,7 @@
-#include <ostream>
 #include <gtest/gtest.h>
+#include <ostream>
+
+#include "QtPrinters.h"
 
 #include "startup/Main.h"
 #include "startup/Switches.h"

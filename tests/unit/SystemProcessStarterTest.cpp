@@ -1,6 +1,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "FakeDialogs.h"
 #include "Recorder.h"
 #include "notify/MenuCommands.h"
@@ -15,10 +17,10 @@ TEST(SystemProcessStarter, ArgumentsArriveWholeAndInOrderWithQuoting) {
     const auto runs = recorder.waitFor(1);
     ASSERT_EQ(runs.size(), 1u);
     // No shell: nothing is expanded or substituted, and a semicolon is just a character.
-    EXPECT_EQ(runs[0].args, (QStringList{QStringLiteral("one"), QStringLiteral("two words"),
-                                         QStringLiteral("three \"q\""), QStringLiteral("$HOME"),
-                                         QStringLiteral("`id`"), QStringLiteral("a;b"),
-                                         QStringLiteral("ü")}));
+    EXPECT_EQ(runs[0].args,
+              (QStringList{QStringLiteral("one"), QStringLiteral("two words"),
+                           QStringLiteral("three \"q\""), QStringLiteral("$HOME"),
+                           QStringLiteral("`id`"), QStringLiteral("a;b"), QStringLiteral("ü")}));
     // The started program runs in the launcher's current folder.
     EXPECT_EQ(runs[0].cwd, QDir::currentPath());
 }
@@ -36,10 +38,11 @@ TEST(SystemProcessStarter, AGroupStartLaunchesInSlotOrderAndGoesOnAfterAFailure)
     MenuModel menu;
     SystemProcessStarter starter;
     FakeDialogs dialogs;
-    menu.mnuItems[0] = {QStringLiteral("Broken & Co"), QStringLiteral("/nonexistent/x"), true, true};
+    menu.mnuItems[0] = {QStringLiteral("Broken & Co"), QStringLiteral("/nonexistent/x"), true,
+                        true};
     for (int k : {2, 5, 9})
-        menu.mnuItems[k] = {QStringLiteral("Item"), recorder.commandLine(QString::number(k)),
-                            true, true};
+        menu.mnuItems[k] = {QStringLiteral("Item"), recorder.commandLine(QString::number(k)), true,
+                            true};
     menu.mnuItems[3] = {QStringLiteral("Unmarked"), recorder.commandLine(QStringLiteral("3")),
                         false, true};
     menu.mnuItems[4] = {QString(), recorder.commandLine(QStringLiteral("4")), true, false};
@@ -51,7 +54,8 @@ TEST(SystemProcessStarter, AGroupStartLaunchesInSlotOrderAndGoesOnAfterAFailure)
     EXPECT_EQ(runs[1].args, QStringList{QStringLiteral("5")});
     EXPECT_EQ(runs[2].args, QStringList{QStringLiteral("9")});
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Error Starting \"Broken & Co\".")));
+    EXPECT_TRUE(
+        dialogs.shown[0].text.startsWith(QStringLiteral("Error Starting \"Broken & Co\".")));
     // The unmarked and the hidden slots were not started.
     EXPECT_EQ(recorder.waitFor(4, 500).size(), 3u);
 }

@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "RecordingStarter.h"
@@ -23,16 +25,17 @@ struct ProgramFixture : ::testing::Test {
     FakeDesktop desktop;
 
     std::unique_ptr<Program> make(const QString& argument) {
-        return std::make_unique<Program>(fixProgramValues(folder.path(), 96, 96, argument),
-                                         dialogs, starter, desktop);
+        return std::make_unique<Program>(fixProgramValues(folder.path(), 96, 96, argument), dialogs,
+                                         starter, desktop);
     }
 
     void writeDatabase(bool autoStart) {
         SlotArray items;
         items[2] = {QStringLiteral("&Two"), QStringLiteral("two"), true, true};
         items[5] = {QStringLiteral("Five"), QStringLiteral("five"), false, true};
-        folder.write(QStringLiteral("Lanternwick.ini"),
-                     DatabaseFormat::write(items, autoStart, QStringLiteral("3.01"), folder.path()));
+        folder.write(
+            QStringLiteral("Lanternwick.ini"),
+            DatabaseFormat::write(items, autoStart, QStringLiteral("3.01"), folder.path()));
     }
 };
 
