@@ -8,6 +8,8 @@
 #include "platform/Environment.h"
 #include "platform/TrayHost.h"
 #include "startup/ModLanternwick.h"
+#include "options/EntryList.h"
+#include "ui_frmLanternwick.h"
 #include "windows/ProgramIcon.h"
 
 FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter,
@@ -15,6 +17,7 @@ FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessSta
     : QDialog(parent), mod_(mod), dialogs_(dialogs), desktop_(desktop),
       commands_(menu_, starter, dialogs) {
     setWindowIcon(programIcon());
+    setUpOptions();
     mnuMain_ = new PopupMenu(menu_, this);
     connect(mnuMain_, &PopupMenu::itemChosen, this, &FrmLanternwick::mnuItems_Click);
     connect(mnuMain_, &PopupMenu::startChosen, this, &FrmLanternwick::mnuStartItem_Click);

@@ -8,7 +8,12 @@
 #include "notify/MainHandlers.h"
 #include "notify/MenuCommands.h"
 
+namespace Ui {
+class frmLanternwick;
+}
+
 class Dialogs;
+class EntryList;
 class FrmAbout;
 class FrmBrowse;
 class NotifyIcon;
@@ -42,6 +47,23 @@ public:
     void mnuAboutItem_Click();
     void mnuOptionsItem_Click();
 
+    // The Options window.
+    Ui::frmLanternwick* ui() const { return ui_.get(); }
+    EntryList& lstItems() { return *list_; }
+    void lstItems_Click();
+    void cmdSelectAll_Click();
+    void cmdInvertSelection_Click();
+    void cmdAdd_Click();
+    void cmdRename_Click();
+    void cmdRemove_Click();
+    void cmdBrowse_Click();
+    void txtPath_Change();
+    void txtPath_GotFocus();
+    void chkSelected_Click();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    bool NomeOK(const QString& name) const;
+
     // The icon's callback with the mouse message it carries.
     void picNotifier_MouseMove(int mouseMessage);
     void Chiudi();
@@ -51,7 +73,15 @@ signals:
     // Exit has closed every window: the program ends.
     void programEnded();
 
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void setUpOptions();
+    int singleSelected() const;
+    QPoint inputBoxPlace() const;
     void Form_Load();
     void Form_Unload();
     void attachMenuToHost();
@@ -59,6 +89,8 @@ private:
     ModLanternwick& mod_;
     Dialogs& dialogs_;
     Desktop& desktop_;
+    std::unique_ptr<Ui::frmLanternwick> ui_;
+    std::unique_ptr<EntryList> list_;
     MenuModel menu_;
     MenuCommands commands_;
     PopupMenu* mnuMain_ = nullptr;
@@ -67,4 +99,5 @@ private:
     QPointer<FrmBrowse> frmBrowse_;
     bool hostDrawsMenu_ = false;
     bool unloaded_ = false;
+    bool shownBefore_ = false;
 };

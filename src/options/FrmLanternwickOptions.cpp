@@ -1,7 +1,279 @@
+// The main window shown as the Options window: it edits a working copy of the items in its
+// list and writes them back into the menu's slots on OK.
+#include <QCloseEvent>
+#include <QListWidget>
+#include <QScreen>
+#include <QTimer>
+
+#include "browse/FrmBrowse.h"
+#include "database/Database.h"
 #include "notify/FrmLanternwick.h"
+#include "options/EntryList.h"
+#include "options/ListEntry.h"
+#include "platform/Dialogs.h"
+#include "startup/ModLanternwick.h"
+#include "startup/TextRules.h"
+#include "startup/Version.h"
+#include "ui_frmLanternwick.h"
+#include "windows/FormScale.h"
+
+namespace {
+const QString optionsWarning = QStringLiteral("Lanternwick - Options - Warning!");
+} // namespace
+
+void FrmLanternwick::setUpOptions() {
+    ui_ = std::make_unique<Ui::frmLanternwick>();
+    ui_->setupUi(this);
+    list_ = std::make_unique<EntryList>(ui_->lstItems);
+    FormScale::fitToFont(this);
+    // A fixed tool window whose only ways out are OK and Cancel.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setFixedSize(size());
+    ui_->lstItems->setUniformItemSizes(true);
+    ui_->txtPath->installEventFilter(this);
+
+    connect(ui_->lstItems, &QListWidget::itemSelectionChanged, this,
+            &FrmLanternwick::lstItems_Click);
+    connect(ui_->lstItems, &QListWidget::currentRowChanged, this,
+            &FrmLanternwick::lstItems_Click);
+    connect(ui_->cmdSelectAll, &QPushButton::clicked, this, &FrmLanternwick::cmdSelectAll_Click);
+    connect(ui_->cmdInvertSelection, &QPushButton::clicked, this,
+            &FrmLanternwick::cmdInvertSelection_Click);
+    connect(ui_->cmdAdd, &QPushButton::clicked, this, &FrmLanternwick::cmdAdd_Click);
+    connect(ui_->cmdRename, &QPushButton::clicked, this, &FrmLanternwick::cmdRename_Click);
+    connect(ui_->cmdRemove, &QPushButton::clicked, this, &FrmLanternwick::cmdRemove_Click);
+    connect(ui_->cmdBrowse, &QPushButton::clicked, this, &FrmLanternwick::cmdBrowse_Click);
+    connect(ui_->txtPath, &QLineEdit::textChanged, this, &FrmLanternwick::txtPath_Change);
+    connect(ui_->chkSelected, &QCheckBox::toggled, this, &FrmLanternwick::chkSelected_Click);
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &FrmLanternwick::cmdOK_Click);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &FrmLanternwick::cmdCancel_Click);
+}
+
+bool FrmLanternwick::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->txtPath && event->type() == QEvent::FocusIn)
+        txtPath_GotFocus();
+    return QDialog::eventFilter(watched, event);
+}
+
+// Esc, and a window manager's close, are Cancel.
+void FrmLanternwick::reject() { cmdCancel_Click(); }
+
+void FrmLanternwick::closeEvent(QCloseEvent* event) {
+    if (OptionsShowing)
+        cmdCancel_Click();
+    event->accept();
+}
+
+int FrmLanternwick::singleSelected() const {
+    return list_->selectedCount() == 1 ? list_->lastSelected() : -1;
+}
+
+bool FrmLanternwick::NomeOK(const QString& name) const {
+    return ListEntry::NomeOK(list_->entries(), name);
+}
+
+QPoint FrmLanternwick::inputBoxPlace() const {
+    return {pos().x() * mod_.PixelTwipsX + 29 * mod_.PixelTwipsX,
+            pos().y() * mod_.PixelTwipsY + 56 * mod_.PixelTwipsY};
+}
 
 void FrmLanternwick::mnuOptionsItem_Click() {
+    list_->clear();
+    for (const ItemSlot& slot : menu_.mnuItems) {
+        if (slot.Visible)
+            list_->insertSorted(ListEntry::fromSlot(slot));
+    }
+    lstItems_Click();
+    ui_->chkAutoStart->setChecked(mod_.AutoStartOn);
     OptionsShowing = true;
     attachMenuToHost();
+    if (!shownBefore_) {
+        // The first opening centres the window; later ones keep where the user left it.
+        shownBefore_ = true;
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
     show();
+    raise();
+    activateWindow();
+    ui_->lstItems->setFocus();
 }
+
+void FrmLanternwick::lstItems_Click() {
+    const int total = list_->count();
+    const int selected = list_->selectedCount();
+    const int last = list_->lastSelected();
+    ui_->lblInfo->setText(total == 0 ? QString()
+                                     : QStringLiteral("[Selected: %1/%2]").arg(selected).arg(total));
+    ui_->cmdSelectAll->setEnabled(selected < total);
+    ui_->cmdInvertSelection->setEnabled(total > 0);
+    ui_->cmdRename->setEnabled(selected == 1);
+    ui_->cmdAdd->setEnabled(total < SlotCount);
+    ui_->cmdRemove->setEnabled(selected > 0);
+
+    if (selected == 1) {
+        const QString e = list_->entry(last);
+        ui_->txtPath->setText(ListEntry::commandLine(e));
+        ui_->lblPath->setEnabled(true);
+        ui_->txtPath->setEnabled(true);
+        ui_->cmdBrowse->setEnabled(true);
+        ui_->chkSelected->setChecked(ListEntry::marked(e));
+        ui_->chkSelected->setEnabled(true);
+        if (frmBrowse_)
+            frmBrowse_->setWindowTitle(QStringLiteral("Lanternwick - Options - Browse [") +
+                                       ListEntry::name(e) + QLatin1Char(']'));
+    } else {
+        ui_->txtPath->setText(QString());
+        ui_->lblPath->setEnabled(false);
+        ui_->txtPath->setEnabled(false);
+        ui_->cmdBrowse->setEnabled(false);
+        ui_->chkSelected->setChecked(false);
+        ui_->chkSelected->setEnabled(false);
+    }
+}
+
+void FrmLanternwick::cmdSelectAll_Click() {
+    for (int i = 0; i < list_->count(); ++i)
+        list_->setSelected(i, true);
+    lstItems_Click();
+}
+
+void FrmLanternwick::cmdInvertSelection_Click() {
+    for (int i = 0; i < list_->count(); ++i)
+        list_->setSelected(i, !list_->isSelected(i));
+    lstItems_Click();
+}
+
+void FrmLanternwick::cmdAdd_Click() {
+    const QPoint at = inputBoxPlace();
+    const QString t = withoutLineBreaks(dialogs_.inputBox(
+        QStringLiteral("Name:"), QStringLiteral("Lanternwick - Add Item"), QString(), at.x(), at.y()));
+    if (!NomeOK(t)) {
+        dialogs_.messageBox(QLatin1Char('"') + t + QStringLiteral("\" Is NOT Available."),
+                            QStringLiteral("Lanternwick - Options - Add Item - Warning!"),
+                            Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+        return;
+    }
+    const QString added = ListEntry::fromTypedName(t);
+    if (!t.isEmpty())
+        list_->insertSorted(added);
+    for (int i = 0; i < list_->count(); ++i) {
+        if (!t.isEmpty() && list_->entry(i) == added) {
+            list_->setSelected(i, true);
+            list_->setCurrent(i);
+        } else {
+            list_->setSelected(i, false);
+        }
+    }
+    lstItems_Click();
+    if (ui_->txtPath->isEnabled())
+        ui_->txtPath->setFocus();
+}
+
+void FrmLanternwick::cmdRename_Click() {
+    const int a = singleSelected();
+    if (a < 0)
+        return;
+    const QString e = list_->entry(a);
+    const QPoint at = inputBoxPlace();
+    const QString t = withoutLineBreaks(
+        dialogs_.inputBox(QStringLiteral("New Name:"), QStringLiteral("Lanternwick - Rename Item"),
+                          ListEntry::name(e), at.x(), at.y()));
+    if (t.isEmpty())
+        return;
+    if (!NomeOK(t)) {
+        dialogs_.messageBox(QLatin1Char('"') + t + QStringLiteral("\" Is NOT Available."),
+                            QStringLiteral("Lanternwick - Options - Rename Item - Warning!"),
+                            Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+        return;
+    }
+    const QString renamed = ListEntry::withName(e, t);
+    if (renamed != e)
+        list_->replace(a, renamed);
+}
+
+void FrmLanternwick::cmdRemove_Click() {
+    const int selected = list_->selectedCount();
+    const QString question = QStringLiteral("Remove Selected Item") +
+                             (selected > 1 ? QStringLiteral("s") : QString()) + QLatin1Char('?');
+    if (dialogs_.messageBox(question, QStringLiteral("Lanternwick - Options - Remove Items"),
+                            Dialogs::Icon::None,
+                            Dialogs::Buttons::YesNoDefaultNo) != Dialogs::Answer::Yes)
+        return;
+    for (int i = list_->count() - 1; i >= 0; --i) {
+        if (list_->isSelected(i))
+            list_->remove(i);
+    }
+    lstItems_Click();
+}
+
+void FrmLanternwick::txtPath_Change() {
+    // The database cannot hold a line break in a command line: a pasted one is dropped.
+    const QString text = ui_->txtPath->text();
+    const QString clean = withoutLineBreaks(text);
+    if (clean != text) {
+        ui_->txtPath->setText(clean);
+        return;
+    }
+    const int a = singleSelected();
+    if (a < 0)
+        return;
+    const QString changed = ListEntry::withCommandLine(list_->entry(a), text);
+    if (changed != list_->entry(a))
+        list_->replace(a, changed);
+}
+
+void FrmLanternwick::txtPath_GotFocus() { ui_->txtPath->selectAll(); }
+
+void FrmLanternwick::chkSelected_Click() {
+    const int a = singleSelected();
+    if (a < 0)
+        return;
+    const QString changed = ListEntry::withFlag(list_->entry(a), ui_->chkSelected->isChecked());
+    if (changed != list_->entry(a))
+        list_->replace(a, changed);
+}
+
+void FrmLanternwick::cmdOK_Click() {
+    const int total = list_->count();
+    // Every entry is checked before any slot is written, so a stopped OK changes nothing.
+    for (int j = 0; j < total; ++j) {
+        const QString e = list_->entry(j);
+        if (ListEntry::hasCommandLine(e))
+            continue;
+        dialogs_.messageBox(QLatin1Char('"') + ListEntry::name(e) +
+                                QStringLiteral("\" Has NOT a Path."),
+                            optionsWarning, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+        for (int i = 0; i < total; ++i)
+            list_->setSelected(i, i == j);
+        list_->setCurrent(j);
+        ui_->txtPath->setFocus();
+        return;
+    }
+
+    int marked = 0;
+    for (int j = 0; j < total; ++j) {
+        menu_.mnuItems[j] = ListEntry::toSlot(list_->entry(j));
+        marked += menu_.mnuItems[j].Checked ? 1 : 0;
+    }
+    menu_.mnuStartItemEnabled = marked > 0;
+    for (int k = total; k < SlotCount; ++k)
+        menu_.mnuItems[k].clear();
+    menu_.mnuSeparatore1Visible = total > 0;
+    mod_.AutoStartOn = ui_->chkAutoStart->isChecked();
+    menu_.commit();
+    SaveDatabase(mod_, menu_, dialogs_,
+                 Version::field(Version::labelCaption(Version::major(), Version::minor(),
+                                                      Version::buildPlatformText())));
+    hide();
+    OptionsShowing = false;
+    attachMenuToHost();
+}
+
+void FrmLanternwick::cmdCancel_Click() {
+    hide();
+    OptionsShowing = false;
+    attachMenuToHost();
+}
+
+void FrmLanternwick::cmdBrowse_Click() {}
