@@ -5,10 +5,10 @@
 #include "browse/FrmBrowse.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
+#include "options/EntryList.h"
 #include "platform/Environment.h"
 #include "platform/TrayHost.h"
 #include "startup/ModLanternwick.h"
-#include "options/EntryList.h"
 #include "ui_frmLanternwick.h"
 #include "windows/ProgramIcon.h"
 

@@ -76,11 +76,13 @@ signals:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setUpOptions();
     int singleSelected() const;
+    void focusControl(QWidget* control);
     QPoint inputBoxPlace() const;
     void Form_Load();
     void Form_Unload();

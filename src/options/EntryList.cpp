@@ -16,7 +16,9 @@ QString shown(const QString& entry) {
 }
 } // namespace
 
-int EntryList::count() const { return list_->count(); }
+int EntryList::count() const {
+    return list_->count();
+}
 
 QString EntryList::entry(int index) const {
     return list_->item(index)->data(EntryRole).toString();
@@ -29,7 +31,9 @@ QStringList EntryList::entries() const {
     return all;
 }
 
-void EntryList::clear() { list_->clear(); }
+void EntryList::clear() {
+    list_->clear();
+}
 
 bool EntryList::before(const QString& a, const QString& b) {
     const int folded = a.compare(b, Qt::CaseInsensitive);
@@ -51,9 +55,13 @@ void EntryList::replace(int index, const QString& text) {
     item->setText(shown(text));
 }
 
-void EntryList::remove(int index) { delete list_->takeItem(index); }
+void EntryList::remove(int index) {
+    delete list_->takeItem(index);
+}
 
-bool EntryList::isSelected(int index) const { return list_->item(index)->isSelected(); }
+bool EntryList::isSelected(int index) const {
+    return list_->item(index)->isSelected();
+}
 
 void EntryList::setSelected(int index, bool selected) {
     list_->item(index)->setSelected(selected);

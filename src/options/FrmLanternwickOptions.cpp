@@ -1,6 +1,7 @@
 // The main window shown as the Options window: it edits a working copy of the items in its
 // list and writes them back into the menu's slots on OK.
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
 #include <QTimer>
@@ -31,11 +32,12 @@ void FrmLanternwick::setUpOptions() {
     setFixedSize(size());
     ui_->lstItems->setUniformItemSizes(true);
     ui_->txtPath->installEventFilter(this);
+    // A check box in looks only: Enter on it presses OK like on any other control.
+    ui_->chkAutoStart->setAutoDefault(false);
 
     connect(ui_->lstItems, &QListWidget::itemSelectionChanged, this,
             &FrmLanternwick::lstItems_Click);
-    connect(ui_->lstItems, &QListWidget::currentRowChanged, this,
-            &FrmLanternwick::lstItems_Click);
+    connect(ui_->lstItems, &QListWidget::currentRowChanged, this, &FrmLanternwick::lstItems_Click);
     connect(ui_->cmdSelectAll, &QPushButton::clicked, this, &FrmLanternwick::cmdSelectAll_Click);
     connect(ui_->cmdInvertSelection, &QPushButton::clicked, this,
             &FrmLanternwick::cmdInvertSelection_Click);
@@ -55,8 +57,21 @@ bool FrmLanternwick::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// Enter that no focused button took presses OK, whichever button was the default last.
+void FrmLanternwick::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        if (ui_->cmdOK->isEnabled())
+            ui_->cmdOK->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 // Esc, and a window manager's close, are Cancel.
-void FrmLanternwick::reject() { cmdCancel_Click(); }
+void FrmLanternwick::reject() {
+    cmdCancel_Click();
+}
 
 void FrmLanternwick::closeEvent(QCloseEvent* event) {
     if (OptionsShowing)
@@ -93,18 +108,28 @@ void FrmLanternwick::mnuOptionsItem_Click() {
         if (const QScreen* screen = this->screen())
             move(screen->availableGeometry().center() - rect().center());
     }
+    // A button that pressed Enter last time may still be the default one.
+    ui_->cmdOK->setDefault(true);
     show();
     raise();
+    focusControl(ui_->lstItems);
+}
+
+void FrmLanternwick::focusControl(QWidget* control) {
+    // After a modal box the window may no longer be the active one; a disabled control
+    // cannot take the focus, which is no error.
+    if (!control->isEnabled() || !isVisible())
+        return;
     activateWindow();
-    ui_->lstItems->setFocus();
+    control->setFocus(Qt::OtherFocusReason);
 }
 
 void FrmLanternwick::lstItems_Click() {
     const int total = list_->count();
     const int selected = list_->selectedCount();
     const int last = list_->lastSelected();
-    ui_->lblInfo->setText(total == 0 ? QString()
-                                     : QStringLiteral("[Selected: %1/%2]").arg(selected).arg(total));
+    ui_->lblInfo->setText(
+        total == 0 ? QString() : QStringLiteral("[Selected: %1/%2]").arg(selected).arg(total));
     ui_->cmdSelectAll->setEnabled(selected < total);
     ui_->cmdInvertSelection->setEnabled(total > 0);
     ui_->cmdRename->setEnabled(selected == 1);
@@ -146,8 +171,9 @@ void FrmLanternwick::cmdInvertSelection_Click() {
 
 void FrmLanternwick::cmdAdd_Click() {
     const QPoint at = inputBoxPlace();
-    const QString t = withoutLineBreaks(dialogs_.inputBox(
-        QStringLiteral("Name:"), QStringLiteral("Lanternwick - Add Item"), QString(), at.x(), at.y()));
+    const QString t = withoutLineBreaks(dialogs_.inputBox(QStringLiteral("Name:"),
+                                                          QStringLiteral("Lanternwick - Add Item"),
+                                                          QString(), at.x(), at.y()));
     if (!NomeOK(t)) {
         dialogs_.messageBox(QLatin1Char('"') + t + QStringLiteral("\" Is NOT Available."),
                             QStringLiteral("Lanternwick - Options - Add Item - Warning!"),
@@ -166,8 +192,7 @@ void FrmLanternwick::cmdAdd_Click() {
         }
     }
     lstItems_Click();
-    if (ui_->txtPath->isEnabled())
-        ui_->txtPath->setFocus();
+    focusControl(ui_->txtPath);
 }
 
 void FrmLanternwick::cmdRename_Click() {
@@ -223,7 +248,9 @@ void FrmLanternwick::txtPath_Change() {
         list_->replace(a, changed);
 }
 
-void FrmLanternwick::txtPath_GotFocus() { ui_->txtPath->selectAll(); }
+void FrmLanternwick::txtPath_GotFocus() {
+    ui_->txtPath->selectAll();
+}
 
 void FrmLanternwick::chkSelected_Click() {
     const int a = singleSelected();
@@ -247,7 +274,7 @@ void FrmLanternwick::cmdOK_Click() {
         for (int i = 0; i < total; ++i)
             list_->setSelected(i, i == j);
         list_->setCurrent(j);
-        ui_->txtPath->setFocus();
+        focusControl(ui_->txtPath);
         return;
     }
 

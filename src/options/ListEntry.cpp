@@ -13,7 +13,9 @@ QString fromSlot(const ItemSlot& slot) {
            slot.Tag;
 }
 
-QString fromTypedName(const QString& typed) { return nameField(typed) + QLatin1Char('0'); }
+QString fromTypedName(const QString& typed) {
+    return nameField(typed) + QLatin1Char('0');
+}
 
 QString withName(const QString& entry, const QString& typed) {
     return nameField(typed) + entry.mid(FlagPosition);
@@ -29,15 +31,21 @@ QString withCommandLine(const QString& entry, const QString& line) {
     return entry.left(MinimumLength) + line;
 }
 
-QString name(const QString& entry) { return TextRules::trimSpaces(entry.left(NameWidth)); }
+QString name(const QString& entry) {
+    return TextRules::trimSpaces(entry.left(NameWidth));
+}
 
 bool marked(const QString& entry) {
     return entry.size() > FlagPosition && entry.at(FlagPosition) == QLatin1Char('1');
 }
 
-QString commandLine(const QString& entry) { return entry.mid(MinimumLength); }
+QString commandLine(const QString& entry) {
+    return entry.mid(MinimumLength);
+}
 
-bool hasCommandLine(const QString& entry) { return entry.size() > MinimumLength; }
+bool hasCommandLine(const QString& entry) {
+    return entry.size() > MinimumLength;
+}
 
 ItemSlot toSlot(const QString& entry) {
     return {name(entry), commandLine(entry), marked(entry), true};

@@ -10,7 +10,7 @@
 namespace ListEntry {
 
 constexpr int NameWidth = 666;
-constexpr int FlagPosition = NameWidth;  // 0-based index of the flag
+constexpr int FlagPosition = NameWidth;      // 0-based index of the flag
 constexpr int MinimumLength = NameWidth + 1; // an entry this long has no command line
 
 QString nameField(const QString& text);

@@ -23,7 +23,8 @@ QRect scaled(const QRect& r, const Factors& f) {
 void fitToFont(QWidget* form) {
     const QFontMetricsF metrics(form->font());
     const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const Factors f = forFont(metrics.horizontalAdvance(letters) / letters.size(), metrics.height());
+    const Factors f =
+        forFont(metrics.horizontalAdvance(letters) / letters.size(), metrics.height());
     if (f.x != 1.0 || f.y != 1.0) {
         for (QWidget* child : form->findChildren<QWidget*>()) {
             if (!child->isWindow())

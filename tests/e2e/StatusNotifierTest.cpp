@@ -210,5 +210,8 @@ TEST_F(StatusNotifierDesktop, TheItemRegistersAndExportsTheMenuWithItsStates) {
     // While the Options window is open the host is given no menu.
     ASSERT_TRUE(clickEntry(options));
     EXPECT_TRUE(XSession::waitUntil([&] { return menuEntries().isEmpty(); }, 5000));
+    // Cancel (Esc) gives it back.
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(XSession::waitUntil([&] { return menuEntries().size() >= 35; }, 5000));
     EXPECT_TRUE(program->running());
 }

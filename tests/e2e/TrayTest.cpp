@@ -55,6 +55,11 @@ struct TrayDesktop : ::testing::Test {
         session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
     }
 
+    void type(const QString& text) {
+        session.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});
+    }
+
     void closeMenu() {
         key(QStringLiteral("Escape"));
         XSession::waitUntil([&] { return visibleWindowCount() == 1; }, 3000);
@@ -98,6 +103,54 @@ TEST_F(TrayDesktop, ItemsStartFromTheKeyboardAndMarkedOnesStartInSlotOrder) {
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[1].args, (QStringList{QStringLiteral("kilo"), QStringLiteral("two words")}));
     EXPECT_EQ(runs[2].args, QStringList{QStringLiteral("mike")});
+}
+
+TEST_F(TrayDesktop, AnItemAddedInOptionsIsSavedAndStartsFromTheMenu) {
+    ASSERT_TRUE(session.startTrayHost());
+    ASSERT_TRUE(program->start());
+    const QString icon = waitForDockedIcon();
+    ASSERT_FALSE(icon.isEmpty());
+    ASSERT_TRUE(pressOpensMenu(icon, 3));
+    key(QStringLiteral("o")); // "&Options..."
+    ASSERT_TRUE(XSession::waitUntil([&] {
+        return !session
+                    .run(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--name"), QStringLiteral("^Lanternwick - Options$")})
+                    .isEmpty();
+    })) << "the Options window did not open";
+    session.screenshot(QStringLiteral("options-empty"));
+
+    key(QStringLiteral("alt+a")); // "&Add..."
+    ASSERT_TRUE(XSession::waitUntil([&] {
+        return !session
+                    .run(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--name"), QStringLiteral("^Lanternwick - Add Item$")})
+                    .isEmpty();
+    })) << "the Add box did not open";
+    type(QStringLiteral("&Nova"));
+    key(QStringLiteral("Return"));
+    // The new item is selected and the path box has the focus.
+    XSession::waitUntil([] { return false; }, 300);
+    type(recorder.commandLine(QStringLiteral("nova 'from options'")));
+    session.screenshot(QStringLiteral("options"));
+    key(QStringLiteral("Return")); // OK
+
+    ASSERT_TRUE(XSession::waitUntil([&] {
+        return program->folder.read(QStringLiteral("Lanternwick.ini"))
+            .contains("00-Name=&Nova\r\n");
+    })) << "the database was not written";
+    EXPECT_TRUE(program->folder.read(QStringLiteral("Lanternwick.ini"))
+                    .contains(("00-Path=" +
+                               recorder.commandLine(QStringLiteral("nova 'from options'")) + "\r\n")
+                                  .toUtf8()));
+
+    ASSERT_TRUE(pressOpensMenu(icon, 3));
+    key(QStringLiteral("n"));
+    const auto runs = recorder.waitFor(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, (QStringList{QStringLiteral("nova"), QStringLiteral("from options")}));
 }
 
 TEST_F(TrayDesktop, ExitEndsTheProgramAndLeavesNoIcon) {

@@ -61,12 +61,12 @@ TEST_P(NomeOKCases, AgainstFirstAndLastEntry) {
     EXPECT_EQ(NomeOK(entries, QString::fromUtf8(GetParam().candidate)), GetParam().available);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, NomeOKCases,
-    ::testing::Values(NameCase{"Notepad", false}, NameCase{"NOTEPAD", false},
-                      NameCase{"notepad   ", false}, NameCase{" Notepad", true},
-                      NameCase{"zebra", false}, NameCase{"Zebr", true}, NameCase{"", true},
-                      NameCase{"   ", true}));
+INSTANTIATE_TEST_SUITE_P(Names, NomeOKCases,
+                         ::testing::Values(NameCase{"Notepad", false}, NameCase{"NOTEPAD", false},
+                                           NameCase{"notepad   ", false},
+                                           NameCase{" Notepad", true}, NameCase{"zebra", false},
+                                           NameCase{"Zebr", true}, NameCase{"", true},
+                                           NameCase{"   ", true}));
 
 TEST(NomeOK, EmptyListAndSpacesOnlyEntries) {
     EXPECT_TRUE(NomeOK({}, QString()));
@@ -75,6 +75,7 @@ TEST(NomeOK, EmptyListAndSpacesOnlyEntries) {
     EXPECT_FALSE(NomeOK(withBlank, QString()));
     EXPECT_FALSE(NomeOK(withBlank, QStringLiteral(" ")));
     // Two names that agree in their first 666 characters are one name.
-    const QStringList longOne = {fromTypedName(QString(666, QLatin1Char('a')) + QStringLiteral("b"))};
+    const QStringList longOne = {
+        fromTypedName(QString(666, QLatin1Char('a')) + QStringLiteral("b"))};
     EXPECT_FALSE(NomeOK(longOne, QString(666, QLatin1Char('A')) + QStringLiteral("c")));
 }

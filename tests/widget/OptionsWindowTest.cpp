@@ -1,0 +1,383 @@
+#include <QApplication>
+#include <QListWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "FakeDesktop.h"
+#include "FakeDialogs.h"
+#include "QtPrinters.h"
+#include "RecordingStarter.h"
+#include "TempFolder.h"
+#include "database/DatabaseFormat.h"
+#include "notify/FrmLanternwick.h"
+#include "notify/PopupMenu.h"
+#include "options/EntryList.h"
+#include "options/ListEntry.h"
+#include "startup/Main.h"
+#include "ui_frmLanternwick.h"
+
+namespace {
+
+struct OptionsWindow : ::testing::Test {
+    TempFolder folder;
+    ModLanternwick mod = fixProgramValues(folder.path(), 96, 96, QString());
+    FakeDialogs dialogs;
+    RecordingStarter starter;
+    FakeDesktop desktop;
+    FrmLanternwick window{mod, dialogs, starter, desktop};
+    Ui::frmLanternwick& ui = *window.ui();
+    EntryList& list = window.lstItems();
+
+    void put(int k, const QString& caption, const QString& tag, bool checked = false) {
+        window.menu().mnuItems[k] = {caption, tag, checked, true};
+    }
+
+    void open() { window.mnuOptionsItem_Click(); }
+
+    void selectOnly(std::initializer_list<int> rows) {
+        for (int i = 0; i < list.count(); ++i)
+            list.setSelected(i, std::find(rows.begin(), rows.end(), i) != rows.end());
+    }
+
+    QStringList names() const {
+        QStringList n;
+        for (const QString& e : list.entries())
+            n << ListEntry::name(e);
+        return n;
+    }
+
+    // Which of the five list buttons are enabled: Select All, Invert, Rename, Add, Remove.
+    QString buttons() const {
+        QString s;
+        for (QPushButton* b :
+             {ui.cmdSelectAll, ui.cmdInvertSelection, ui.cmdRename, ui.cmdAdd, ui.cmdRemove})
+            s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+        return s;
+    }
+
+    bool pathControlsEnabled() const {
+        return ui.txtPath->isEnabled() && ui.lblPath->isEnabled() && ui.cmdBrowse->isEnabled() &&
+               ui.chkSelected->isEnabled();
+    }
+
+    QByteArray database() const { return folder.read(QStringLiteral("Lanternwick.ini")); }
+};
+
+} // namespace
+
+TEST_F(OptionsWindow, OpeningEmptyLeavesOnlyAddEnabled) {
+    open();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.OptionsShowing);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(ui.lblInfo->text(), QString());
+    EXPECT_EQ(buttons(), QStringLiteral("00010"));
+    EXPECT_FALSE(ui.txtPath->isEnabled());
+    EXPECT_FALSE(ui.lblPath->isEnabled());
+    EXPECT_FALSE(ui.cmdBrowse->isEnabled());
+    EXPECT_FALSE(ui.chkSelected->isEnabled());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Lanternwick - Options"));
+}
+
+TEST_F(OptionsWindow, OpeningListsTheUsedSlotsSortedAndFull28DisablesAdd) {
+    put(4, QStringLiteral("beta"), QStringLiteral("b"));
+    put(0, QStringLiteral("Gamma"), QStringLiteral("g"));
+    put(9, QStringLiteral("Alpha"), QStringLiteral("a"), true);
+    window.menu().mnuItems[2] = {QString(), QStringLiteral("hidden"), true, false};
+    mod.AutoStartOn = true;
+    open();
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
+                                    QStringLiteral("Gamma")}));
+    EXPECT_EQ(ui.lstItems->item(0)->text(), QStringLiteral("Alpha")); // names only
+    EXPECT_TRUE(ui.chkAutoStart->isChecked());
+    EXPECT_EQ(ui.lblInfo->text(), QStringLiteral("[Selected: 0/3]"));
+
+    for (int k = 0; k < SlotCount; ++k)
+        put(k, QStringLiteral("Item %1").arg(k, 2, 10, QLatin1Char('0')), QStringLiteral("x"));
+    open();
+    EXPECT_EQ(ui.lblInfo->text(), QStringLiteral("[Selected: 0/28]"));
+    EXPECT_FALSE(ui.cmdAdd->isEnabled());
+}
+
+TEST_F(OptionsWindow, TheSelectionDrivesTheEnabledStatesAndThePathControls) {
+    put(0, QStringLiteral("One"), QStringLiteral("one --x"), true);
+    put(1, QStringLiteral("Two"), QStringLiteral("two"));
+    put(2, QStringLiteral("Three"), QStringLiteral("three"));
+    window.setWindows(nullptr, nullptr);
+    open();
+    selectOnly({0}); // "One"
+    EXPECT_EQ(ui.lblInfo->text(), QStringLiteral("[Selected: 1/3]"));
+    EXPECT_EQ(buttons(), QStringLiteral("11111"));
+    EXPECT_TRUE(pathControlsEnabled());
+    EXPECT_EQ(ui.txtPath->text(), QStringLiteral("one --x"));
+    EXPECT_TRUE(ui.chkSelected->isChecked());
+
+    selectOnly({0, 2});
+    EXPECT_EQ(buttons(), QStringLiteral("11011"));
+    EXPECT_FALSE(ui.txtPath->isEnabled());
+    EXPECT_EQ(ui.txtPath->text(), QString());
+    EXPECT_FALSE(ui.chkSelected->isChecked());
+    // With several selected, neither box can change an entry.
+    ui.txtPath->setText(QStringLiteral("changed"));
+    EXPECT_EQ(ListEntry::commandLine(list.entry(0)), QStringLiteral("one --x"));
+
+    window.cmdSelectAll_Click();
+    EXPECT_EQ(buttons(), QStringLiteral("01011"));
+    window.cmdInvertSelection_Click();
+    EXPECT_EQ(list.selectedCount(), 0);
+    EXPECT_EQ(buttons(), QStringLiteral("11010"));
+}
+
+TEST_F(OptionsWindow, AddPutsANewEntryInPlaceSelectedAloneAndReadyForItsPath) {
+    put(0, QStringLiteral("Beta"), QStringLiteral("b"));
+    open();
+    window.move(100, 50);
+    dialogs.inputs = {QStringLiteral("Alpha")};
+    window.cmdAdd_Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Name:"));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Lanternwick - Add Item"));
+    EXPECT_EQ(dialogs.shown[0].defaultText, QString());
+    // 29 and 56 pixels from the window's corner, in twips.
+    EXPECT_EQ(dialogs.shown[0].left, (100 + 29) * 15);
+    EXPECT_EQ(dialogs.shown[0].top, (50 + 56) * 15);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_EQ(list.entry(0).size(), ListEntry::MinimumLength);
+    EXPECT_TRUE(list.isSelected(0));
+    EXPECT_FALSE(list.isSelected(1));
+    EXPECT_TRUE(ui.txtPath->isEnabled());
+    EXPECT_EQ(ui.txtPath->text(), QString());
+}
+
+struct AddCase {
+    const char* typed;
+    bool accepted;
+    friend void PrintTo(const AddCase& c, std::ostream* os) { *os << "'" << c.typed << "'"; }
+};
+
+class AddNames : public OptionsWindow, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(AddNames, TakenNamesAreRefusedAndEmptyOnesAddNothing) {
+    put(0, QStringLiteral("Notepad"), QStringLiteral("n"));
+    open();
+    selectOnly({0});
+    const QString typed = QString::fromUtf8(GetParam().typed);
+    dialogs.inputs = {typed};
+    window.cmdAdd_Click();
+    const bool refused = dialogs.shown.size() == 2;
+    if (refused) {
+        EXPECT_EQ(dialogs.shown[1].text,
+                  QLatin1Char('"') + typed + QStringLiteral("\" Is NOT Available."));
+        EXPECT_EQ(dialogs.shown[1].title,
+                  QStringLiteral("Lanternwick - Options - Add Item - Warning!"));
+        EXPECT_EQ(dialogs.shown[1].icon, Dialogs::Icon::Warning);
+        EXPECT_TRUE(list.isSelected(0)); // nothing changed
+    }
+    const int expected = GetParam().accepted ? 2 : 1;
+    EXPECT_EQ(list.count(), expected);
+    if (!refused && typed.isEmpty()) {
+        EXPECT_EQ(list.selectedCount(), 0); // a cancelled Add leaves nothing selected
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AddNames,
+                         ::testing::Values(AddCase{"NOTEPAD", false}, AddCase{"notepad  ", false},
+                                           AddCase{" Notepad", true}, AddCase{"", false},
+                                           AddCase{"   ", true}, AddCase{"Line\nBreak", true}));
+
+TEST_F(OptionsWindow, AddingThe28thEntryDisablesAdd) {
+    for (int k = 0; k < 27; ++k)
+        put(k, QStringLiteral("Item %1").arg(k), QStringLiteral("x"));
+    open();
+    EXPECT_TRUE(ui.cmdAdd->isEnabled());
+    dialogs.inputs = {QStringLiteral("Last")};
+    window.cmdAdd_Click();
+    EXPECT_EQ(list.count(), 28);
+    EXPECT_FALSE(ui.cmdAdd->isEnabled());
+}
+
+TEST_F(OptionsWindow, ABlankNameInTheListMakesACancelledAddAWarning) {
+    put(0, QStringLiteral("   "), QStringLiteral("x"));
+    open();
+    window.cmdAdd_Click(); // cancelled: the empty text
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("\"\" Is NOT Available."));
+    EXPECT_EQ(list.count(), 1);
+}
+
+TEST_F(OptionsWindow, RenameKeepsFlagCommandLineAndPlace) {
+    put(0, QStringLiteral("Alpha"), QStringLiteral("a"), true);
+    put(1, QStringLiteral("Beta"), QStringLiteral("b"));
+    open();
+    selectOnly({0});
+    dialogs.inputs = {QStringLiteral("Zulu")};
+    window.cmdRename_Click();
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("New Name:"));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Lanternwick - Rename Item"));
+    EXPECT_EQ(dialogs.shown[0].defaultText, QStringLiteral("Alpha"));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("Zulu"), QStringLiteral("Beta")}));
+    EXPECT_TRUE(list.isSelected(0));
+    EXPECT_EQ(list.entry(0).mid(666), QStringLiteral("1a"));
+
+    // Its own name, in any case, is not available to it.
+    dialogs.inputs = {QStringLiteral("zulu")};
+    window.cmdRename_Click();
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("\"zulu\" Is NOT Available."));
+    EXPECT_EQ(dialogs.shown[2].title,
+              QStringLiteral("Lanternwick - Options - Rename Item - Warning!"));
+    // A cancelled box changes nothing and says nothing.
+    window.cmdRename_Click();
+    EXPECT_EQ(dialogs.shown.size(), 4u);
+    EXPECT_EQ(names().first(), QStringLiteral("Zulu"));
+}
+
+TEST_F(OptionsWindow, RemoveAsksSingularOrPluralAndNoChangesNothing) {
+    put(0, QStringLiteral("A"), QStringLiteral("a"));
+    put(1, QStringLiteral("B"), QStringLiteral("b"));
+    put(2, QStringLiteral("C"), QStringLiteral("c"));
+    open();
+    selectOnly({0, 2});
+    window.cmdRemove_Click(); // answered No
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Remove Selected Items?"));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Lanternwick - Options - Remove Items"));
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::None);
+    EXPECT_EQ(dialogs.shown[0].buttons, Dialogs::Buttons::YesNoDefaultNo);
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(list.selectedCount(), 2);
+
+    dialogs.answers = {Dialogs::Answer::Yes};
+    window.cmdRemove_Click();
+    EXPECT_EQ(names(), QStringList{QStringLiteral("B")});
+    selectOnly({0});
+    window.cmdRemove_Click();
+    EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("Remove Selected Item?"));
+}
+
+TEST_F(OptionsWindow, PathAndMarkBoxesWriteIntoTheSingleSelectedEntry) {
+    put(0, QStringLiteral("A"), QStringLiteral("a"));
+    put(1, QStringLiteral("B"), QStringLiteral("b"));
+    open();
+    selectOnly({1});
+    ui.txtPath->setText(QStringLiteral("/bin/b\r\n --flag"));
+    EXPECT_EQ(ListEntry::commandLine(list.entry(1)), QStringLiteral("/bin/b --flag"));
+    EXPECT_EQ(ui.txtPath->text(), QStringLiteral("/bin/b --flag"));
+    ui.chkSelected->setChecked(true);
+    EXPECT_TRUE(ListEntry::marked(list.entry(1)));
+    EXPECT_FALSE(ListEntry::marked(list.entry(0)));
+    EXPECT_EQ(ListEntry::commandLine(list.entry(0)), QStringLiteral("a"));
+    ui.txtPath->clear();
+    EXPECT_EQ(list.entry(1).size(), ListEntry::MinimumLength);
+}
+
+TEST_F(OptionsWindow, OkWritesTheListIntoTheSlotsAndSaves) {
+    put(3, QStringLiteral("Beta"), QStringLiteral("b"));
+    put(7, QStringLiteral("Alpha"), QStringLiteral("a"));
+    put(20, QStringLiteral("Gone"), QStringLiteral("g"), true);
+    open();
+    selectOnly({2}); // "Gone"
+    dialogs.answers = {Dialogs::Answer::Yes};
+    window.cmdRemove_Click();
+    selectOnly({1}); // "Beta"
+    ui.chkSelected->setChecked(true);
+    ui.chkAutoStart->setChecked(true);
+    window.cmdOK_Click();
+
+    const SlotArray& s = window.menu().mnuItems;
+    EXPECT_EQ(s[0], (ItemSlot{QStringLiteral("Alpha"), QStringLiteral("a"), false, true}));
+    EXPECT_EQ(s[1], (ItemSlot{QStringLiteral("Beta"), QStringLiteral("b"), true, true}));
+    for (int k = 2; k < SlotCount; ++k)
+        EXPECT_EQ(s[k], ItemSlot{}) << k;
+    EXPECT_TRUE(window.mnuMain()->mnuStartItem->isEnabled());
+    EXPECT_TRUE(window.mnuMain()->mnuSeparatore1->isVisible());
+    EXPECT_TRUE(mod.AutoStartOn);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.OptionsShowing);
+    DatabaseFormat::Content saved;
+    ASSERT_FALSE(DatabaseFormat::read(database(), &saved).failed());
+    EXPECT_EQ(saved.items, s);
+    EXPECT_TRUE(saved.autoStart);
+}
+
+TEST_F(OptionsWindow, OkWithAnEmptyListClearsEverything) {
+    put(0, QStringLiteral("A"), QStringLiteral("a"), true);
+    window.menu().mnuStartItemEnabled = true;
+    window.menu().mnuSeparatore1Visible = true;
+    open();
+    window.cmdSelectAll_Click();
+    dialogs.answers = {Dialogs::Answer::Yes};
+    window.cmdRemove_Click();
+    window.cmdOK_Click();
+    EXPECT_EQ(window.menu().mnuItems, SlotArray{});
+    EXPECT_FALSE(window.menu().mnuStartItemEnabled);
+    EXPECT_FALSE(window.menu().mnuSeparatore1Visible);
+    EXPECT_FALSE(database().isEmpty());
+}
+
+TEST_F(OptionsWindow, OkStopsAtAnEntryWithoutPathBeforeChangingAnything) {
+    put(0, QStringLiteral("A"), QStringLiteral("a"));
+    put(1, QStringLiteral("B"), QStringLiteral("b"));
+    put(2, QStringLiteral("D"), QStringLiteral("d"), true);
+    const SlotArray before = window.menu().mnuItems;
+    open();
+    window.activateWindow();
+    dialogs.inputs = {QStringLiteral("C")};
+    window.cmdAdd_Click();
+    selectOnly({0, 3});
+    window.cmdOK_Click();
+
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("\"C\" Has NOT a Path."));
+    EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Lanternwick - Options - Warning!"));
+    EXPECT_EQ(window.menu().mnuItems, before);
+    EXPECT_FALSE(window.menu().mnuStartItemEnabled);
+    EXPECT_TRUE(database().isNull());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.OptionsShowing);
+    EXPECT_EQ(list.selectedCount(), 1);
+    EXPECT_TRUE(list.isSelected(2));
+    EXPECT_EQ(ui.lstItems->currentRow(), 2);
+    EXPECT_TRUE(ui.txtPath->isEnabled());
+    EXPECT_EQ(ui.txtPath->text(), QString());
+
+    // Cancel now leaves the slots exactly as they were.
+    window.cmdCancel_Click();
+    EXPECT_EQ(window.menu().mnuItems, before);
+    EXPECT_FALSE(window.OptionsShowing);
+}
+
+TEST_F(OptionsWindow, CancelDropsTheEditsAndIconClicksAreIgnoredWhileOpen) {
+    put(0, QStringLiteral("A"), QStringLiteral("a"));
+    const SlotArray before = window.menu().mnuItems;
+    open();
+    window.picNotifier_MouseMove(516);
+    EXPECT_EQ(window.IconMouseMessage, 516);
+    EXPECT_FALSE(window.mnuMain()->isVisible());
+    selectOnly({0});
+    ui.txtPath->setText(QStringLiteral("changed"));
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.OptionsShowing);
+    EXPECT_EQ(window.menu().mnuItems, before);
+    EXPECT_TRUE(database().isNull());
+    window.picNotifier_MouseMove(516);
+    EXPECT_TRUE(window.mnuMain()->isVisible());
+    window.mnuMain()->close();
+}
+
+TEST_F(OptionsWindow, EnterPressesOkUnlessAnotherButtonHasTheFocus) {
+    put(0, QStringLiteral("A"), QStringLiteral("a"));
+    open();
+    QApplication::setActiveWindow(&window);
+    ui.cmdCancel->setFocus();
+    QTest::keyClick(ui.cmdCancel, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(database().isNull()); // Cancel, not OK
+
+    open();
+    QApplication::setActiveWindow(&window);
+    ui.lstItems->setFocus();
+    QTest::keyClick(ui.lstItems, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(database().isNull());
+}
