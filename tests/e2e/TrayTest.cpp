@@ -112,23 +112,13 @@ TEST_F(TrayDesktop, AnItemAddedInOptionsIsSavedAndStartsFromTheMenu) {
     ASSERT_FALSE(icon.isEmpty());
     ASSERT_TRUE(pressOpensMenu(icon, 3));
     key(QStringLiteral("o")); // "&Options..."
-    ASSERT_TRUE(XSession::waitUntil([&] {
-        return !session
-                    .run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--name"), QStringLiteral("^Lanternwick - Options$")})
-                    .isEmpty();
-    })) << "the Options window did not open";
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options")))
+        << "the Options window did not open";
     session.screenshot(QStringLiteral("options-empty"));
 
     key(QStringLiteral("alt+a")); // "&Add..."
-    ASSERT_TRUE(XSession::waitUntil([&] {
-        return !session
-                    .run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--name"), QStringLiteral("^Lanternwick - Add Item$")})
-                    .isEmpty();
-    })) << "the Add box did not open";
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Add Item")))
+        << "the Add box did not open";
     type(QStringLiteral("&Nova"));
     key(QStringLiteral("Return"));
     // The new item is selected and the path box has the focus.

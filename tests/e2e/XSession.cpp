@@ -145,6 +145,19 @@ QStringList XSession::visibleWindows(qint64 pid) const {
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+bool XSession::waitForWindow(const QString& title, int timeoutMs) const {
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    return waitUntil(
+        [&] {
+            return !run(QStringLiteral("xdotool"), {QStringLiteral("search"),
+                                                   QStringLiteral("--onlyvisible"),
+                                                   QStringLiteral("--name"), pattern})
+                        .trimmed()
+                        .isEmpty();
+        },
+        timeoutMs);
+}
+
 QString XSession::dockedIcon() const {
     // A docked icon is a window of the program's class inside the tray host's panel.
     const QStringList lines =
