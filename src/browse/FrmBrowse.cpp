@@ -1,5 +1,240 @@
 #include "browse/FrmBrowse.h"
 
-FrmBrowse::FrmBrowse(const QString& appFolder, QWidget* parent) : QDialog(parent) {
-    Q_UNUSED(appFolder);
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QStyle>
+
+#include "platform/ProcessStarter.h"
+#include "platform/Volumes.h"
+#include "ui_frmBrowse.h"
+#include "windows/FormScale.h"
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+const QString executable = QStringLiteral("Executable");
+const QString all = QStringLiteral("[All]");
+
+QString withoutTrailingSeparator(QString path) {
+    while (path.size() > 1 && path.endsWith(QDir::separator()) && !QDir(path).isRoot())
+        path.chop(1);
+    return path;
+}
+
+} // namespace
+
+FrmBrowse::FrmBrowse(const QString& appFolder, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmBrowse>()) {
+    ui_->setupUi(this);
+    FormScale::fitToFont(this);
+    // A fixed tool window with no close button and no taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setFixedSize(size());
+    setModal(true);
+    ui_->txtBrowse->installEventFilter(this);
+    ui_->drvBrowse->addItems(Volumes::list());
+    ui_->cboPattern->setCurrentIndex(-1);
+    ui_->cboPattern->setEditText(QString());
+
+    connect(ui_->drvBrowse, &QComboBox::currentIndexChanged, this, &FrmBrowse::drvBrowse_Change);
+    connect(ui_->dirBrowse, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { setFolder(item->data(PathRole).toString()); });
+    connect(ui_->filBrowse, &QListWidget::currentRowChanged, this, &FrmBrowse::filBrowse_Click);
+    connect(ui_->cboPattern, &QComboBox::currentIndexChanged, this, &FrmBrowse::cboPattern_Click);
+    connect(ui_->cboPattern, &QComboBox::editTextChanged, this, &FrmBrowse::cboPattern_Change);
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &FrmBrowse::cmdOK_Click);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &FrmBrowse::cmdCancel_Click);
+
+    // Form_Load: the program's own volume and folder.
+    setDrive(Volumes::holding(appFolder));
+    setFolder(appFolder);
+}
+
+FrmBrowse::~FrmBrowse() = default;
+
+QString FrmBrowse::drive() const {
+    return ui_->drvBrowse->currentText();
+}
+
+bool FrmBrowse::setDrive(const QString& volumeRoot) {
+    const int index = volumeRoot.isEmpty() ? -1 : ui_->drvBrowse->findText(volumeRoot);
+    if (index < 0)
+        return false;
+    ui_->drvBrowse->setCurrentIndex(index); // runs drvBrowse_Change when it moves
+    return true;
+}
+
+QString FrmBrowse::folder() const {
+    return folder_;
+}
+
+bool FrmBrowse::setFolder(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (!info.isDir() || !info.isReadable())
+        return false;
+    const QString target =
+        withoutTrailingSeparator(QDir::toNativeSeparators(info.absoluteFilePath()));
+    if (target == folder_)
+        return true;
+    folder_ = target;
+    fillFolderList();
+    dirBrowse_Change();
+    return true;
+}
+
+void FrmBrowse::fillFolderList() {
+    QListWidget* list = ui_->dirBrowse;
+    list->clear();
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    // The current folder's parents from the top, the folder itself, then its subfolders.
+    QStringList chain;
+    for (QDir dir(folder_);;) {
+        chain.prepend(QDir::toNativeSeparators(dir.absolutePath()));
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    int depth = 0;
+    for (const QString& path : chain) {
+        const QString name = depth == 0 ? path : QFileInfo(path).fileName();
+        auto* item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, list);
+        item->setData(PathRole, path);
+        ++depth;
+    }
+    const int current = list->count() - 1;
+    const QDir here(folder_);
+    for (const QString& sub :
+         here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+        auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + sub, list);
+        item->setData(PathRole, QDir::toNativeSeparators(here.filePath(sub)));
+    }
+    list->setCurrentRow(current);
+}
+
+bool FrmBrowse::setPattern(const QString& text) {
+    QStringList patterns;
+    bool executablesOnly = false;
+    if (text == executable) {
+#ifdef Q_OS_WIN
+        patterns = {QStringLiteral("*.exe"), QStringLiteral("*.com"), QStringLiteral("*.bat"),
+                    QStringLiteral("*.cmd")};
+#else
+        // Programs here carry no extension: they are the files one may execute.
+        patterns = {QStringLiteral("*")};
+        executablesOnly = true;
+#endif
+    } else {
+        for (const QString& part : text.split(QLatin1Char(';'))) {
+            const QString p = part.trimmed();
+            if (p.isEmpty())
+                continue;
+            if (p.contains(QLatin1Char('/')) || p.contains(QDir::separator()) ||
+                p.contains(QChar(0)) || !QRegularExpression::fromWildcard(p).isValid())
+                return false;
+            // As on Windows, "*.*" means every file, with or without a dot in its name.
+            patterns << (p == QLatin1String("*.*") ? QStringLiteral("*") : p);
+        }
+        if (patterns.isEmpty())
+            return false;
+    }
+    patterns_ = patterns;
+    executablesOnly_ = executablesOnly;
+    fillFileList();
+    return true;
+}
+
+QStringList FrmBrowse::files() const {
+    QStringList names;
+    for (int i = 0; i < ui_->filBrowse->count(); ++i)
+        names << ui_->filBrowse->item(i)->text();
+    return names;
+}
+
+void FrmBrowse::fillFileList() {
+    QDir::Filters filters = QDir::Files;
+    if (executablesOnly_)
+        filters |= QDir::Executable;
+    ui_->filBrowse->clear();
+    if (fileFolder_.isEmpty())
+        return;
+    ui_->filBrowse->addItems(
+        QDir(fileFolder_).entryList(patterns_, filters, QDir::Name | QDir::IgnoreCase));
+}
+
+void FrmBrowse::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+bool FrmBrowse::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->txtBrowse && event->type() == QEvent::FocusIn)
+        txtBrowse_GotFocus();
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmBrowse::reject() {
+    cmdCancel_Click();
+}
+
+void FrmBrowse::Form_Activate() {
+    // Every opening starts with the executables, whatever was typed last time.
+    ui_->cboPattern->setCurrentIndex(0);
+    cboPattern_Click();
+}
+
+void FrmBrowse::drvBrowse_Change() {
+    setFolder(drive());
+}
+
+void FrmBrowse::dirBrowse_Change() {
+    fileFolder_ = folder_;
+    fillFileList();
+}
+
+void FrmBrowse::filBrowse_Click() {
+    const QListWidgetItem* item = ui_->filBrowse->currentItem();
+    if (item)
+        ui_->txtBrowse->setText(item->text());
+}
+
+void FrmBrowse::txtBrowse_GotFocus() {
+    ui_->txtBrowse->selectAll();
+}
+
+void FrmBrowse::cboPattern_Click() {
+    cboPattern_Change();
+}
+
+void FrmBrowse::cboPattern_Change() {
+    const QString text = ui_->cboPattern->currentText();
+    if (text == all)
+        setPattern(QStringLiteral("*.*"));
+    else
+        setPattern(text); // "Executable" included; a refused pattern leaves the last in force
+}
+
+void FrmBrowse::cmdOK_Click() {
+    const QString name = ui_->txtBrowse->text();
+    QString result;
+    if (name.contains(QDir::separator())) {
+        result = name;
+    } else {
+        QString folder = fileFolder_;
+        if (!folder.endsWith(QDir::separator()))
+            folder += QDir::separator();
+        result = folder + name;
+        // A chosen file whose path has spaces would otherwise split into several words.
+        if (QFileInfo(result).isFile())
+            result = quoteForCommandLine(result);
+    }
+    emit pathChosen(result);
+    hide();
+}
+
+void FrmBrowse::cmdCancel_Click() {
+    hide();
 }

@@ -1,10 +1,58 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-// The Browse window: picks a program file for the selected item.
+namespace Ui {
+class frmBrowse;
+}
+
+// The Browse window: three linked lists (drive, folder, file), a name box and a pattern box.
+// It is loaded once and only shown and hidden afterwards, so it keeps its values between uses.
 class FrmBrowse : public QDialog {
     Q_OBJECT
 public:
     explicit FrmBrowse(const QString& appFolder, QWidget* parent = nullptr);
+    ~FrmBrowse() override;
+
+    Ui::frmBrowse* ui() const { return ui_.get(); }
+
+    // The values the lists exchange. A setter gives false when its list cannot take the value
+    // (no such volume, no such folder, a pattern it refuses) and then changes nothing.
+    QString drive() const;
+    bool setDrive(const QString& volumeRoot);
+    QString folder() const;
+    bool setFolder(const QString& path);
+    QString fileListFolder() const { return fileFolder_; }
+    QStringList files() const;
+    bool setPattern(const QString& pattern);
+
+    void Form_Activate();
+    void drvBrowse_Change();
+    void dirBrowse_Change();
+    void filBrowse_Click();
+    void txtBrowse_GotFocus();
+    void cboPattern_Click();
+    void cboPattern_Change();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+signals:
+    // OK hands the chosen path to the Options window's path box.
+    void pathChosen(const QString& path);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillFolderList();
+    void fillFileList();
+
+    std::unique_ptr<Ui::frmBrowse> ui_;
+    QString folder_;
+    QString fileFolder_;
+    QStringList patterns_{QStringLiteral("*")};
+    bool executablesOnly_ = false;
 };

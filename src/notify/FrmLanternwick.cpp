@@ -34,6 +34,8 @@ FrmLanternwick::~FrmLanternwick() {
 void FrmLanternwick::setWindows(FrmAbout* about, FrmBrowse* browse) {
     frmAbout_ = about;
     frmBrowse_ = browse;
+    if (browse)
+        connect(browse, &FrmBrowse::pathChosen, ui_->txtPath, &QLineEdit::setText);
 }
 
 void FrmLanternwick::Form_Load() {
@@ -49,8 +51,13 @@ void FrmLanternwick::Form_Load() {
 
 void FrmLanternwick::attachMenuToHost() {
     // A host that draws the menu itself must not offer it while the Options window is open.
-    if (hostDrawsMenu_)
-        notifyIcon_->attachMenu(OptionsShowing ? nullptr : mnuMain_);
+    if (!hostDrawsMenu_)
+        return;
+    if (!menuAttached_) {
+        notifyIcon_->attachMenu(mnuMain_);
+        menuAttached_ = true;
+    }
+    mnuMain_->setWithheld(OptionsShowing);
 }
 
 void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {

@@ -100,6 +100,7 @@ private:
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmBrowse> frmBrowse_;
     bool hostDrawsMenu_ = false;
+    bool menuAttached_ = false;
     bool unloaded_ = false;
     bool shownBefore_ = false;
 };

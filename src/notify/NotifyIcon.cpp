@@ -46,10 +46,5 @@ bool NotifyIcon::present() const {
 }
 
 void NotifyIcon::attachMenu(QMenu* menu) {
-    if (!menu) {
-        if (!emptyMenu_)
-            emptyMenu_ = std::make_unique<QMenu>();
-        menu = emptyMenu_.get();
-    }
     icon_->setContextMenu(menu);
 }

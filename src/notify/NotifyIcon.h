@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QSystemTrayIcon>
-#include <memory>
 
 class QMenu;
 
@@ -25,8 +24,8 @@ public:
     void add();
     void remove();
     bool present() const;
-    // On hosts that draw the menu themselves, the menu is attached while clicks may open it;
-    // detached, the host is given an empty one (Qt cannot take an exported menu back).
+    // On hosts that draw the menu themselves: the menu the host shows. It is attached once;
+    // exchanging an exported menu crashes Qt 6.4.
     void attachMenu(QMenu* menu);
 
 signals:
@@ -34,5 +33,4 @@ signals:
 
 private:
     QSystemTrayIcon* icon_;
-    std::unique_ptr<QMenu> emptyMenu_;
 };

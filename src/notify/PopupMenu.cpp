@@ -28,6 +28,11 @@ PopupMenu::PopupMenu(MenuModel& model, QWidget* parent)
     refresh();
 }
 
+void PopupMenu::setWithheld(bool withheld) {
+    withheld_ = withheld;
+    refresh();
+}
+
 void PopupMenu::refresh() {
     for (int k = 0; k < SlotCount; ++k) {
         const ItemSlot& slot = model_.mnuItems[k];
@@ -42,4 +47,12 @@ void PopupMenu::refresh() {
     mnuSeparatore1->setVisible(model_.mnuSeparatore1Visible);
     mnuOptionsItem->setEnabled(model_.mnuOptionsItemEnabled);
     mnuAboutItem->setEnabled(model_.mnuAboutItemEnabled);
+    for (QAction* fixed :
+         {mnuCancelItem, mnuStartItem, mnuSeparatore0, mnuOptionsItem, mnuAboutItem, mnuQuitItem})
+        fixed->setVisible(!withheld_);
+    if (withheld_) {
+        for (QAction* item : mnuItems)
+            item->setVisible(false);
+        mnuSeparatore1->setVisible(false);
+    }
 }

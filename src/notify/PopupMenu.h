@@ -20,6 +20,9 @@ public:
     QAction* mnuAboutItem;
     QAction* mnuQuitItem;
 
+    // A menu withheld shows no entry at all: a host that draws it then offers nothing.
+    void setWithheld(bool withheld);
+
 signals:
     void itemChosen(int index);
     void startChosen();
@@ -31,4 +34,5 @@ private:
     void refresh();
 
     MenuModel& model_;
+    bool withheld_ = false;
 };

@@ -16,3 +16,6 @@ class SystemProcessStarter : public ProcessStarter {
 public:
     bool start(const QString& commandLine) override;
 };
+
+// The path as one word of a command line: quoted where a space or a quote would split it.
+QString quoteForCommandLine(const QString& path);

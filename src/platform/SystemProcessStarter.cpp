@@ -3,6 +3,10 @@
 #ifdef Q_OS_WIN
 #include "platform/win/CreateProcess.h"
 
+QString quoteForCommandLine(const QString& path) {
+    return path.contains(QLatin1Char(' ')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
+}
+
 bool SystemProcessStarter::start(const QString& commandLine) {
     // The command line goes to the system unchanged, in the ANSI code page.
     const QByteArray ansi = commandLine.toLocal8Bit();
@@ -11,8 +15,19 @@ bool SystemProcessStarter::start(const QString& commandLine) {
 
 #else
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <glib.h>
+
+QString quoteForCommandLine(const QString& path) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@%=-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    gchar* quoted = g_shell_quote(path.toUtf8().constData());
+    const QString result = QString::fromUtf8(quoted);
+    g_free(quoted);
+    return result;
+}
 
 bool SystemProcessStarter::start(const QString& commandLine) {
     // Split by the shell's quoting rules but never run a shell: no expansion, no

@@ -209,9 +209,14 @@ TEST_F(StatusNotifierDesktop, TheItemRegistersAndExportsTheMenuWithItsStates) {
 
     // While the Options window is open the host is given no menu.
     ASSERT_TRUE(clickEntry(options));
-    EXPECT_TRUE(XSession::waitUntil([&] { return menuEntries().isEmpty(); }, 5000));
+    const auto nothingShown = [&] {
+        const QList<ExportedEntry> all = menuEntries();
+        return std::none_of(all.begin(), all.end(),
+                            [](const ExportedEntry& e) { return e.visible; });
+    };
+    EXPECT_TRUE(XSession::waitUntil(nothingShown, 5000));
     // Cancel (Esc) gives it back.
     session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-    EXPECT_TRUE(XSession::waitUntil([&] { return menuEntries().size() >= 35; }, 5000));
-    EXPECT_TRUE(program->running());
+    EXPECT_TRUE(XSession::waitUntil([&] { return !nothingShown(); }, 5000));
+    EXPECT_TRUE(program->running()) << program->ending();
 }

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -141,6 +143,43 @@ TEST_F(TrayDesktop, AnItemAddedInOptionsIsSavedAndStartsFromTheMenu) {
     const auto runs = recorder.waitFor(1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args, (QStringList{QStringLiteral("nova"), QStringLiteral("from options")}));
+}
+
+TEST_F(TrayDesktop, BrowsePicksTheItemsProgramFile) {
+    QDir(program->folder.path()).mkpath(QStringLiteral("tools"));
+    const QString tools = program->folder.file(QStringLiteral("tools"));
+    for (const char* name : {"alpha", "beta"}) {
+        const QString path = tools + QLatin1Char('/') + QString::fromUtf8(name);
+        program->folder.write(QStringLiteral("tools/") + QString::fromUtf8(name), "#!/bin/sh\n");
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+    }
+    SlotArray items;
+    items[0] = {QStringLiteral("&Kilo"), tools + QStringLiteral("/alpha"), false, true};
+    program->folder.write(
+        QStringLiteral("Lanternwick.ini"),
+        DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
+    ASSERT_TRUE(session.startTrayHost());
+    ASSERT_TRUE(program->start());
+    const QString icon = waitForDockedIcon();
+    ASSERT_FALSE(icon.isEmpty());
+    ASSERT_TRUE(pressOpensMenu(icon, 3));
+    key(QStringLiteral("o"));
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options")));
+    key(QStringLiteral("space")); // selects the item that has the focus
+    key(QStringLiteral("alt+b"));
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options - Browse [&Kilo]")))
+        << "the Browse window did not open";
+    key(QStringLiteral("alt+f")); // the file list
+    key(QStringLiteral("End"));
+    session.screenshot(QStringLiteral("browse"));
+    key(QStringLiteral("Return")); // OK of the Browse window
+    XSession::waitUntil([] { return false; }, 300);
+    // The Browse button has the focus again, so Enter would open it once more.
+    key(QStringLiteral("alt+o"));
+    EXPECT_TRUE(XSession::waitUntil([&] {
+        return program->folder.read(QStringLiteral("Lanternwick.ini"))
+            .contains(("00-Path=" + tools + QStringLiteral("/beta\r\n")).toUtf8());
+    })) << program->folder.read(QStringLiteral("Lanternwick.ini")).toStdString();
 }
 
 TEST_F(TrayDesktop, ExitEndsTheProgramAndLeavesNoIcon) {

@@ -149,9 +149,9 @@ bool XSession::waitForWindow(const QString& title, int timeoutMs) const {
     const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
     return waitUntil(
         [&] {
-            return !run(QStringLiteral("xdotool"), {QStringLiteral("search"),
-                                                   QStringLiteral("--onlyvisible"),
-                                                   QStringLiteral("--name"), pattern})
+            return !run(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                         QStringLiteral("--name"), pattern})
                         .trimmed()
                         .isEmpty();
         },
@@ -242,4 +242,14 @@ void ProgramUnderTest::kill() {
         process_->kill();
         process_->waitForFinished(5000);
     }
+}
+
+std::string ProgramUnderTest::ending() const {
+    if (!process_)
+        return "never started";
+    if (process_->state() != QProcess::NotRunning)
+        return "still running";
+    return process_->exitStatus() == QProcess::CrashExit
+               ? "crashed"
+               : "exited with status " + std::to_string(process_->exitCode());
 }

@@ -53,6 +53,8 @@ public:
     bool start(const QStringList& arguments = {});
     qint64 pid() const;
     bool running() const;
+    // How the program ended, for failure messages.
+    std::string ending() const;
     bool waitForEnd(int timeoutMs = 15000);
     void kill();
 

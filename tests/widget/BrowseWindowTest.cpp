@@ -1,0 +1,196 @@
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "FakeDesktop.h"
+#include "FakeDialogs.h"
+#include "QtPrinters.h"
+#include "RecordingStarter.h"
+#include "TempFolder.h"
+#include "browse/FrmBrowse.h"
+#include "notify/FrmLanternwick.h"
+#include "options/EntryList.h"
+#include "startup/Main.h"
+#include "ui_frmBrowse.h"
+#include "ui_frmLanternwick.h"
+
+namespace {
+
+// A program folder with a small tree: bin/ holds two programs and two other files.
+struct BrowseWindow : ::testing::Test {
+    TempFolder folder;
+    ModLanternwick mod = fixProgramValues(folder.path(), 96, 96, QString());
+    FakeDialogs dialogs;
+    RecordingStarter starter;
+    FakeDesktop desktop;
+    FrmLanternwick options{mod, dialogs, starter, desktop};
+    FrmBrowse browse{mod.AppFolder};
+    QString bin;
+
+    BrowseWindow() {
+        QDir root(folder.path());
+        root.mkpath(QStringLiteral("bin/sub"));
+        root.mkpath(QStringLiteral("other"));
+        bin = folder.file(QStringLiteral("bin"));
+        for (const char* name : {"tool", "run me", "notes.txt", "data.BIN"}) {
+            const QString path = bin + QLatin1Char('/') + QString::fromUtf8(name);
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write("#!/bin/sh\n");
+            f.close();
+            if (!QString::fromUtf8(name).contains(QLatin1Char('.')))
+                QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+        }
+        options.setWindows(nullptr, &browse);
+        options.menu().mnuItems[0] = {QStringLiteral("Item"), QStringLiteral("x"), false, true};
+        options.mnuOptionsItem_Click();
+        options.lstItems().setSelected(0, true);
+    }
+
+    Ui::frmBrowse& ui() { return *browse.ui(); }
+    QString pathBox() const { return options.ui()->txtPath->text(); }
+
+    // Opens Browse from the Options window with the path box holding `path`; `whileOpen` runs
+    // while the modal window is up, and must close it.
+    void browseFrom(const QString& path, const std::function<void()>& whileOpen) {
+        options.ui()->txtPath->setText(path);
+        bool ran = false;
+        QTimer::singleShot(0, &browse, [&] {
+            ran = true;
+            EXPECT_TRUE(browse.isVisible());
+            whileOpen();
+            if (browse.isVisible())
+                browse.cmdCancel_Click();
+        });
+        options.cmdBrowse_Click();
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(browse.isVisible());
+    }
+};
+
+} // namespace
+
+TEST_F(BrowseWindow, StartsInTheProgramFolderWithTheItemsCaption) {
+    EXPECT_EQ(browse.folder(), folder.path());
+    EXPECT_EQ(browse.fileListFolder(), folder.path());
+    EXPECT_FALSE(browse.drive().isEmpty());
+    EXPECT_EQ(browse.windowTitle(), QStringLiteral("Lanternwick - Options - Browse [Item]"));
+}
+
+TEST_F(BrowseWindow, SeedsFromAFullPathAndOkJoinsFolderAndName) {
+    browseFrom(QStringLiteral("  ") + bin + QStringLiteral("/tool  "), [&] {
+        EXPECT_EQ(browse.folder(), bin);
+        EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("tool"));
+        EXPECT_EQ(ui().cboPattern->currentText(), QStringLiteral("Executable"));
+        // Programs are the files one may execute.
+        EXPECT_EQ(browse.files(), (QStringList{QStringLiteral("run me"), QStringLiteral("tool")}));
+        browse.cmdOK_Click();
+    });
+    EXPECT_EQ(pathBox(), bin + QStringLiteral("/tool"));
+    // The path box stored it in the selected entry.
+    EXPECT_TRUE(options.lstItems().entry(0).endsWith(bin + QStringLiteral("/tool")));
+}
+
+TEST_F(BrowseWindow, ArgumentsAfterTheProgramStayInTheNameBox) {
+    browseFrom(bin + QStringLiteral("/tool --flag"), [&] {
+        EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("tool --flag"));
+        browse.cmdOK_Click();
+    });
+    EXPECT_EQ(pathBox(), bin + QStringLiteral("/tool --flag"));
+}
+
+TEST_F(BrowseWindow, AChosenFileWithASpaceIsQuoted) {
+    browseFrom(bin + QStringLiteral("/tool"), [&] {
+        ui().filBrowse->setCurrentRow(0); // "run me"
+        EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("run me"));
+        browse.cmdOK_Click();
+    });
+    EXPECT_EQ(pathBox(), QLatin1Char('\'') + bin + QStringLiteral("/run me'"));
+}
+
+TEST_F(BrowseWindow, BareNamesMissingFoldersAndEmptyBoxesKeepTheLastFolder) {
+    browseFrom(bin + QStringLiteral("/tool"), [] {});
+    browseFrom(QStringLiteral("tool -x"), [&] {
+        EXPECT_EQ(browse.folder(), bin);
+        EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("tool -x"));
+    });
+    browseFrom(folder.file(QStringLiteral("missing/prog")), [&] {
+        EXPECT_EQ(browse.folder(), bin);
+        EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("prog"));
+    });
+    browseFrom(QString(), [&] {
+        EXPECT_EQ(browse.folder(), bin);
+        EXPECT_EQ(ui().txtBrowse->text(), QString());
+        browse.cmdOK_Click();
+    });
+    // An empty name box gives the folder with its separator.
+    EXPECT_EQ(pathBox(), bin + QLatin1Char('/'));
+}
+
+TEST_F(BrowseWindow, TheResultRule) {
+    browseFrom(bin + QStringLiteral("/tool"), [&] {
+        ui().txtBrowse->setText(QStringLiteral("/usr/bin/env FOO=1 prog"));
+        browse.cmdOK_Click(); // a separator anywhere: taken as it stands
+    });
+    EXPECT_EQ(pathBox(), QStringLiteral("/usr/bin/env FOO=1 prog"));
+    browseFrom(QStringLiteral("/nothing-here"), [&] {
+        ASSERT_TRUE(browse.setFolder(QStringLiteral("/")));
+        EXPECT_EQ(browse.fileListFolder(), QStringLiteral("/"));
+        browse.cmdOK_Click();
+    });
+    EXPECT_EQ(pathBox(), QStringLiteral("/nothing-here")); // no second separator at the root
+}
+
+TEST_F(BrowseWindow, PatternsApplyPerKeystrokeAndResetOnEveryShow) {
+    browseFrom(bin + QStringLiteral("/tool"), [&] {
+        ui().cboPattern->setEditText(QStringLiteral("*.txt"));
+        EXPECT_EQ(browse.files(), QStringList{QStringLiteral("notes.txt")});
+        ui().cboPattern->setEditText(QStringLiteral("*.txt;*.BIN"));
+        EXPECT_EQ(browse.files(),
+                  (QStringList{QStringLiteral("data.BIN"), QStringLiteral("notes.txt")}));
+        ui().cboPattern->setEditText(QStringLiteral("bad/pattern")); // refused: no change
+        EXPECT_EQ(browse.files().size(), 2);
+        ui().cboPattern->setCurrentIndex(1); // "[All]"
+        EXPECT_EQ(browse.files().size(), 4);
+        ui().cboPattern->setEditText(QStringLiteral("executable")); // another case: a literal
+        EXPECT_TRUE(browse.files().isEmpty());
+        ui().cboPattern->setEditText(QStringLiteral("Executable"));
+        EXPECT_EQ(browse.files().size(), 2);
+        ui().cboPattern->setEditText(QStringLiteral("*.txt"));
+    });
+    browseFrom(bin + QStringLiteral("/tool"), [&] {
+        EXPECT_EQ(ui().cboPattern->currentText(), QStringLiteral("Executable"));
+        EXPECT_EQ(browse.files().size(), 2);
+    });
+}
+
+TEST_F(BrowseWindow, CancelAfterNavigatingWritesNothingButKeepsTheFolder) {
+    browseFrom(bin + QStringLiteral("/tool"), [&] {
+        // Double click on the subfolder, the last entry of the folder list.
+        QListWidgetItem* sub = ui().dirBrowse->item(ui().dirBrowse->count() - 1);
+        emit ui().dirBrowse->itemActivated(sub);
+        EXPECT_EQ(browse.folder(), bin + QStringLiteral("/sub"));
+        EXPECT_EQ(browse.fileListFolder(), bin + QStringLiteral("/sub"));
+        ui().txtBrowse->setText(QStringLiteral("typed"));
+        browse.cmdCancel_Click();
+    });
+    EXPECT_EQ(pathBox(), bin + QStringLiteral("/tool"));
+    browseFrom(QStringLiteral("name"),
+               [&] { EXPECT_EQ(browse.folder(), bin + QStringLiteral("/sub")); });
+}
+
+TEST_F(BrowseWindow, TheFolderListShowsParentsTheFolderAndItsSubfolders) {
+    ASSERT_TRUE(browse.setFolder(bin));
+    QStringList shown;
+    for (int i = 0; i < ui().dirBrowse->count(); ++i)
+        shown << ui().dirBrowse->item(i)->text().trimmed();
+    EXPECT_EQ(shown.first(), QStringLiteral("/"));
+    EXPECT_EQ(shown.last(), QStringLiteral("sub"));
+    EXPECT_EQ(shown.at(shown.size() - 2), QStringLiteral("bin"));
+    EXPECT_FALSE(browse.setFolder(folder.file(QStringLiteral("missing"))));
+    EXPECT_FALSE(browse.setFolder(QString()));
+    EXPECT_FALSE(browse.setDrive(QStringLiteral("/no/such/volume")));
+    EXPECT_EQ(browse.folder(), bin);
+}
