@@ -1,41 +1,213 @@
 #include "about/FrmAbout.h"
 
-#include <QLabel>
+#include <QFontDatabase>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QScrollBar>
+#include <QTimer>
 
+#include "platform/ActiveWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Environment.h"
 #include "startup/Version.h"
+#include "ui_frmAbout.h"
+#include "windows/FormScale.h"
 
-FrmAbout::FrmAbout(const QIcon& icon, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Information About Lanternwick"));
-    setWindowIcon(icon);
-    auto* layout = new QVBoxLayout(this);
-    lblVersion_ = new QLabel(
-        Version::labelCaption(Version::major(), Version::minor(), Version::buildPlatformText()),
-        this);
-    txtReadMe_ = new QPlainTextEdit(this);
-    txtReadMe_->setReadOnly(true);
-    cmdOK_ = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK_->setDefault(true);
-    connect(cmdOK_, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
-    layout->addWidget(lblVersion_);
-    layout->addWidget(txtReadMe_);
-    layout->addWidget(cmdOK_);
+namespace {
+
+// Every attribute set explicitly, so that the frame's large caption font is not inherited.
+QFont withStyle(const QFont& base, bool bold, bool underline = false) {
+    QFont font;
+    font.setFamilies(base.families().isEmpty() ? QStringList{base.family()} : base.families());
+    font.setPointSizeF(base.pointSizeF());
+    font.setBold(bold);
+    font.setItalic(false);
+    font.setUnderline(underline);
+    return font;
 }
 
+} // namespace
+
+FrmAbout::FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidget* parent)
+    : QDialog(parent), ui_(std::make_unique<Ui::frmAbout>()), dialogs_(dialogs), desktop_(desktop) {
+    ui_->setupUi(this);
+    setWindowIcon(icon);
+
+    // Fonts: the frame's caption in a large bold serif, the version and OK in bold, the
+    // addresses as links and the documentation in the system's fixed-pitch font.
+    const QFont base = font();
+    QFont serif(QStringLiteral("Liberation Serif"));
+    serif.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"),
+                       QStringLiteral("Times New Roman"), QStringLiteral("serif")});
+    serif.setStyleHint(QFont::Serif);
+    serif.setPointSize(15);
+    serif.setBold(true);
+    ui_->fraProgram->setFont(serif);
+    for (QWidget* child : ui_->fraProgram->findChildren<QWidget*>())
+        child->setFont(withStyle(base, false));
+    ui_->lblVersion->setFont(withStyle(base, true));
+    ui_->cmdOK->setFont(withStyle(base, true));
+    ui_->lblURL->setFont(withStyle(base, false, true));
+    ui_->lbleMail->setFont(withStyle(base, false, true));
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPointSize(9);
+    ui_->txtReadMe->setFont(fixed);
+
+    QPalette links = ui_->lblURL->palette();
+    links.setColor(QPalette::WindowText, palette().color(QPalette::Active, QPalette::Highlight));
+    ui_->lblURL->setPalette(links);
+    ui_->lbleMail->setPalette(links);
+    QPalette box = ui_->txtReadMe->palette();
+    box.setColor(QPalette::Base, palette().color(QPalette::Button));
+    // The selection stays visible when the box has no focus.
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        box.setColor(QPalette::Inactive, role, box.color(QPalette::Active, role));
+    ui_->txtReadMe->setPalette(box);
+
+    ui_->lblURL->setText(QStringLiteral(LW_HOMEPAGE));
+    ui_->lbleMail->setText(QStringLiteral(LW_EMAIL));
+    ui_->lblURL->installEventFilter(this);
+    ui_->lbleMail->installEventFilter(this);
+    ui_->imgVutro->setPixmap(QPixmap(QStringLiteral(":/windows/vutro.png")));
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
+
+    FormScale::fitToFont(this);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setFixedSize(size());
+
+    // Form_Load: the main window's icon and the version.
+    ui_->imgIcona->setPixmap(icon.pixmap(ui_->imgIcona->size()));
+    setVersion(Version::major(), Version::minor());
+}
+
+FrmAbout::~FrmAbout() = default;
+
 QString FrmAbout::versionCaption() const {
-    return lblVersion_->text();
+    return ui_->lblVersion->text();
+}
+
+void FrmAbout::setVersion(int major, int minor) {
+    ui_->lblVersion->setText(Version::labelCaption(major, minor, Version::buildPlatformText()));
+    ui_->lblVersion->resize(ui_->lblVersion->sizeHint());
 }
 
 void FrmAbout::setDocumentation(const QString& text) {
-    txtReadMe_->setPlainText(text);
+    text_ = text;
+    // The box shows one line break where the text has CR LF.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ui_->txtReadMe->setPlainText(shown);
 }
 
-QString FrmAbout::documentation() const {
-    return txtReadMe_->toPlainText();
+int FrmAbout::shownPosition(int position) const {
+    position = std::clamp(position, 0, static_cast<int>(text_.size()));
+    return position -
+           static_cast<int>(QStringView(text_).left(position).count(QStringLiteral("\r\n")));
+}
+
+int FrmAbout::textPosition(int shown) const {
+    int position = 0;
+    for (int seen = 0; position < text_.size() && seen < shown; ++position) {
+        if (!(text_.at(position) == QLatin1Char('\r') && position + 1 < text_.size() &&
+              text_.at(position + 1) == QLatin1Char('\n')))
+            ++seen;
+    }
+    return position;
+}
+
+void FrmAbout::setSelection(int start, int length) {
+    // A start past the end puts the caret at the end; the caret is brought into view.
+    QTextCursor cursor = ui_->txtReadMe->textCursor();
+    const int from = shownPosition(start);
+    const int to = shownPosition(start + length);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    ui_->txtReadMe->setTextCursor(cursor);
+    ui_->txtReadMe->ensureCursorVisible();
+}
+
+int FrmAbout::selectionStart() const {
+    return textPosition(ui_->txtReadMe->textCursor().selectionStart());
+}
+
+int FrmAbout::selectionLength() const {
+    const QTextCursor c = ui_->txtReadMe->textCursor();
+    return textPosition(c.selectionEnd()) - textPosition(c.selectionStart());
+}
+
+void FrmAbout::Form_Activate() {
+    setSelection(0, 0);
+    const int p = static_cast<int>(text_.indexOf(QStringLiteral("A. Acknowledgements"))) + 1;
+    if (p > 0) {
+        setSelection(p + 20, 0);
+        const int q = static_cast<int>(text_.indexOf(QStringLiteral("\t0. Table of Contents"))) + 1;
+        if (q > 0)
+            setSelection(q, 20);
+    } else {
+        const int w = static_cast<int>(text_.indexOf(QStringLiteral(" WARNING! "))) + 1;
+        if (w > 1)
+            setSelection(w - 1, 10);
+    }
+    ui_->txtReadMe->setFocus();
+}
+
+bool FrmAbout::event(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::Show:
+        justShown_ = true;
+        break;
+    case QEvent::WindowActivate:
+        // Each show, and each return from another window of this program; not a return from
+        // another program.
+        if (justShown_ || leftForOwnWindow_)
+            Form_Activate();
+        justShown_ = false;
+        leftForOwnWindow_ = false;
+        break;
+    case QEvent::WindowDeactivate:
+        // Which window takes over is known only once the change is complete.
+        QTimer::singleShot(
+            0, this, [this] { leftForOwnWindow_ = !isActiveWindow() && programWindowActive(); });
+        break;
+    default:
+        break;
+    }
+    return QDialog::event(e);
+}
+
+bool FrmAbout::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        if (watched == ui_->lblURL)
+            lblURL_Click();
+        else if (watched == ui_->lbleMail)
+            lbleMail_Click();
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+// Enter and Esc both press OK.
+void FrmAbout::reject() {
+    cmdOK_Click();
 }
 
 void FrmAbout::cmdOK_Click() {
     hide();
+}
+
+void FrmAbout::copyAddress(const QString& address, const QString& message, const QString& title) {
+    desktop_.copyToClipboard(address); // a clipboard held elsewhere is no reason to stop
+    dialogs_.messageBox(message, title, Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+}
+
+void FrmAbout::lblURL_Click() {
+    copyAddress(ui_->lblURL->text(),
+                QStringLiteral(" Now You Can Paste HomePage Address into Your WWW Browser. "),
+                QStringLiteral("Informations About Lanternwick - URL"));
+}
+
+void FrmAbout::lbleMail_Click() {
+    copyAddress(ui_->lbleMail->text(),
+                QStringLiteral(" Now You Can Paste eMail Address into Your Mailer. "),
+                QStringLiteral("Informations About Lanternwick - eMail"));
 }

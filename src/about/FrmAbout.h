@@ -1,25 +1,53 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class frmAbout;
+}
+
+class Desktop;
+class Dialogs;
 
 // The About window: version, the maker's addresses and the documentation text.
 class FrmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit FrmAbout(const QIcon& icon, QWidget* parent = nullptr);
+    FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidget* parent = nullptr);
+    ~FrmAbout() override;
 
+    Ui::frmAbout* ui() const { return ui_.get(); }
     QString versionCaption() const;
-    void setDocumentation(const QString& text);
-    QString documentation() const;
+    void setVersion(int major, int minor);
 
+    // The documentation box's text, CR LF line ends and all, as start-up put it there.
+    void setDocumentation(const QString& text);
+    QString documentation() const { return text_; }
+    // The selection in the documentation box, counted in that text's characters.
+    int selectionStart() const;
+    int selectionLength() const;
+
+    void Form_Activate();
     void cmdOK_Click();
+    void lblURL_Click();
+    void lbleMail_Click();
+
+protected:
+    bool event(QEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* lblVersion_;
-    QPlainTextEdit* txtReadMe_;
-    QPushButton* cmdOK_;
+    void setSelection(int start, int length);
+    int shownPosition(int textPosition) const;
+    int textPosition(int shownPosition) const;
+    void copyAddress(const QString& address, const QString& message, const QString& title);
+
+    std::unique_ptr<Ui::frmAbout> ui_;
+    Dialogs& dialogs_;
+    Desktop& desktop_;
+    QString text_;
+    bool justShown_ = false;
+    bool leftForOwnWindow_ = false;
 };

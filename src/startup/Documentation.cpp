@@ -1,6 +1,62 @@
 #include "startup/Documentation.h"
 
+#include <QFile>
+
+#include "ReadMeCheck.h"
+#include "startup/DocumentationSum.h"
+
+DocumentationCheck DocumentationCheck::shipped() {
+    return {DocumentationSum::Seed, DocumentationSum::Modulus, ReadMeLength, ReadMeSum};
+}
+
+LwError checkDocumentation(const QByteArray& bytes, const DocumentationCheck& check) {
+    qint32 sum = 0;
+    if (!DocumentationSum::compute(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                   static_cast<std::size_t>(bytes.size()), check.seed,
+                                   check.modulus, &sum))
+        return LwErr::overflow();
+    // Both are compared: the file passes only when its length and its sum match.
+    const bool lengthMatches = bytes.size() == check.length;
+    const bool sumMatches = sum == check.sum;
+    if (!lengthMatches || !sumMatches)
+        return LwErr::corrupted();
+    return LwError::none();
+}
+
+QString documentationErrorText(const QString& appFolder, const LwError& error) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString cause = error.number == LwErr::Corrupted
+                              ? QStringLiteral(" File Is CORRUPTED.")
+                              : QLatin1Char(' ') + error.description + QLatin1Char('.');
+    return crlf + crlf + QString(32, QLatin1Char(' ')) + QStringLiteral("WARNING! ") + crlf +
+           QString(31, QLatin1Char(' ')) + QString(10, QLatin1Char('-')) + crlf + crlf +
+           QStringLiteral(" There Is an Error in the Documentation File of Lanternwick") + crlf +
+           QStringLiteral(" (\"") + appFolder + QStringLiteral("ReadMe.txt\"):") + crlf + crlf +
+           cause + crlf;
+}
+
+QString LoadDocumentation(const QString& appFolder, const DocumentationCheck& check) {
+    QFile file(appFolder + QStringLiteral("ReadMe.txt"));
+    LwError error;
+    QByteArray bytes;
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = LwErr::fromFile(file);
+    } else {
+        // Never more than the shipped file's length plus one byte: a larger file cannot
+        // match, and reading it whole would only cost memory.
+        bytes = file.read(static_cast<qint64>(check.length) + 1);
+        if (file.error() != QFileDevice::NoError)
+            error = LwErr::fromFile(file);
+        else if (bytes.size() > check.length || file.size() != bytes.size())
+            error = LwErr::corrupted();
+        else
+            error = checkDocumentation(bytes, check);
+    }
+    if (error.failed())
+        return documentationErrorText(appFolder, error);
+    return QString::fromLocal8Bit(bytes);
+}
+
 QString LoadDocumentation(const QString& appFolder) {
-    Q_UNUSED(appFolder);
-    return QString();
+    return LoadDocumentation(appFolder, DocumentationCheck::shipped());
 }

@@ -36,7 +36,7 @@ bool Program::Main() {
     // The About window shows the main window's icon, so the main window (and with it the
     // notification icon) comes first.
     frmLanternwick = std::make_unique<FrmLanternwick>(mod, dialogs_, starter_, desktop_);
-    frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon());
+    frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon(), dialogs_, desktop_);
     frmBrowse = std::make_unique<FrmBrowse>(mod.AppFolder);
     frmLanternwick->setWindows(frmAbout.get(), frmBrowse.get());
 
@@ -57,7 +57,6 @@ bool Program::Main() {
 }
 
 void Program::helpPath() {
-    frmAbout->adjustSize();
     const QSize size = frmAbout->frameGeometry().size();
     const QPointF at =
         AboutPlacement::forHelp(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),

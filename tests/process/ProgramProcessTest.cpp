@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,9 @@ struct ProgramRun : ::testing::Test {
     ProgramRun() {
         program = folder.file(QStringLiteral("lanternwick"));
         QFile::copy(QStringLiteral(LW_PROGRAM_PATH), program);
+        QFile::copy(
+            QFileInfo(QStringLiteral(LW_PROGRAM_PATH)).dir().filePath(QStringLiteral("ReadMe.txt")),
+            folder.file(QStringLiteral("ReadMe.txt")));
         QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -1,0 +1,7 @@
+#include "platform/ActiveWindow.h"
+
+#include <QApplication>
+
+bool programWindowActive() {
+    return QApplication::activeWindow() != nullptr;
+}

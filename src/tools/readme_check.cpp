@@ -1,0 +1,38 @@
+// Build tool: computes the expected length and sum of the shipped documentation file and
+// writes them into a header, so that editing the documentation never needs a hand-made number.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "startup/DocumentationSum.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: readme_check ReadMe.txt output.h\n");
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "readme_check: cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+    std::int32_t sum = 0;
+    if (bytes.size() > 0x7fffffff ||
+        !DocumentationSum::compute(bytes.data(), bytes.size(), DocumentationSum::Seed,
+                                   DocumentationSum::Modulus, &sum)) {
+        std::fprintf(stderr,
+                     "readme_check: the running sum of %s leaves the 32-bit range; shorten the "
+                     "file or choose another seed or modulus\n",
+                     argv[1]);
+        return 1;
+    }
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out << "// Made by the build from ReadMe.txt; do not edit.\n#pragma once\n#include <cstdint>\n"
+        << "constexpr std::int32_t ReadMeLength = " << bytes.size() << ";\n"
+        << "constexpr std::int32_t ReadMeSum = " << sum << ";\n";
+    return out ? 0 : 1;
+}

@@ -1,0 +1,130 @@
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+#include "FakeDesktop.h"
+#include "FakeDialogs.h"
+#include "QtPrinters.h"
+#include "RecordingStarter.h"
+#include "about/AboutPlacement.h"
+#include "about/FrmAbout.h"
+#include "notify/FrmLanternwick.h"
+#include "startup/Documentation.h"
+#include "startup/Main.h"
+#include "ui_frmAbout.h"
+
+namespace {
+
+struct AboutWindow : ::testing::Test {
+    FakeDialogs dialogs;
+    FakeDesktop desktop;
+    FrmAbout about{QIcon(), dialogs, desktop};
+
+    QString selected() const {
+        return about.documentation().mid(about.selectionStart(), about.selectionLength());
+    }
+};
+
+struct SelectionCase {
+    const char* name;
+    QString text;
+    int start;
+    int length;
+    friend void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AboutSelection : public AboutWindow, public ::testing::WithParamInterface<SelectionCase> {};
+
+} // namespace
+
+TEST_F(AboutWindow, VersionLabelNamesTheBuildsPlatformAndKeepsTheVersionField) {
+    EXPECT_EQ(about.versionCaption(), QStringLiteral("Version 3.01 - For 64bit Linux Systems"));
+    about.setVersion(3, 7);
+    EXPECT_EQ(about.versionCaption().mid(8, 4), QStringLiteral("3.07"));
+    about.setVersion(12, 34);
+    EXPECT_EQ(about.versionCaption().mid(8, 4), QStringLiteral("1.34"));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("Information About Lanternwick"));
+    EXPECT_EQ(about.ui()->lblURL->toolTip(), QStringLiteral(" Click to Copy HomePage Address. "));
+    EXPECT_EQ(about.ui()->lbleMail->toolTip(), QStringLiteral(" Click to Copy eMail Address. "));
+    EXPECT_TRUE(about.ui()->txtReadMe->isReadOnly());
+}
+
+TEST_P(AboutSelection, FollowsTheHeadings) {
+    about.setDocumentation(GetParam().text);
+    about.Form_Activate();
+    EXPECT_EQ(about.selectionStart(), GetParam().start);
+    EXPECT_EQ(about.selectionLength(), GetParam().length);
+}
+
+const QString toc = QStringLiteral("Intro\r\n\t0. Table of Contents\r\n  1. x\r\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AboutSelection,
+    ::testing::Values(
+        SelectionCase{"BothHeadings",
+                      toc + QStringLiteral("body\r\nA. Acknowledgements\r\nthanks\r\n"), 8, 20},
+        SelectionCase{"OnlyAcknowledgements",
+                      QStringLiteral("body\r\nA. Acknowledgements\r\nthanks\r\n"), 6 + 21, 0},
+        SelectionCase{"AcknowledgementsAtTheVeryEnd", QStringLiteral("xA. Acknowledgements"), 20,
+                      0},
+        SelectionCase{"Neither", QStringLiteral("plain text\r\nmore\r\n"), 0, 0},
+        SelectionCase{"WarningAtTheFirstCharacter", QStringLiteral(" WARNING! text"), 0, 0},
+        SelectionCase{"TheErrorText",
+                      documentationErrorText(QStringLiteral("/x/"), LwErr::corrupted()), 35, 10}),
+    [](const ::testing::TestParamInfo<SelectionCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(AboutWindow, TheShippedDocumentationSelectsItsTableOfContents) {
+    about.setDocumentation(
+        LoadDocumentation(QStringLiteral(LW_SOURCE_DIR "/src/"), DocumentationCheck::shipped()));
+    about.Form_Activate();
+    EXPECT_EQ(selected(), QStringLiteral("0. Table of Contents"));
+    about.setDocumentation(documentationErrorText(QStringLiteral("/x/"), LwErr::corrupted()));
+    about.Form_Activate();
+    EXPECT_EQ(selected(), QStringLiteral(" WARNING! "));
+}
+
+TEST_F(AboutWindow, AddressesGoToTheClipboardWithAMessageEvenWhenItFails) {
+    about.lblURL_Click();
+    desktop.clipboardWorks = false;
+    about.lbleMail_Click();
+    EXPECT_EQ(desktop.clipboard, QStringList{QStringLiteral(LW_HOMEPAGE)});
+    EXPECT_EQ(about.ui()->lbleMail->text(), QStringLiteral(LW_EMAIL));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral(" Now You Can Paste HomePage Address into Your WWW Browser. "));
+    EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Informations About Lanternwick - URL"));
+    EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::Information);
+    EXPECT_EQ(dialogs.shown[1].text,
+              QStringLiteral(" Now You Can Paste eMail Address into Your Mailer. "));
+    EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Informations About Lanternwick - eMail"));
+}
+
+TEST(AboutPlacement, FromTheMenuCentredRoundedAndKeptOnScreen) {
+    EXPECT_EQ(AboutPlacement::fromMenu(15360, 11520, 9030, 5700), QPoint(3165, 2910));
+    // Halves go to the even neighbour: (1001 - 0) / 2 = 500.5 becomes 500.
+    EXPECT_EQ(AboutPlacement::fromMenu(1001, 1003, 0, 0), QPoint(500, 502));
+    // Larger than the screen: the top-left corner.
+    EXPECT_EQ(AboutPlacement::fromMenu(6000, 4000, 9030, 5700), QPoint(0, 0));
+    // The help switches centre without limits.
+    EXPECT_EQ(AboutPlacement::forHelp(6000, 4000, 9030, 5700), QPointF(-1515, -850));
+}
+
+TEST(AboutFromTheMenu, IsPlacedAndShownWithoutBlocking) {
+    FakeDialogs dialogs;
+    FakeDesktop desktop;
+    RecordingStarter starter;
+    desktop.width = 300 * 15;
+    desktop.height = 200 * 15;
+    ModLanternwick mod = fixProgramValues(QStringLiteral("/tmp"), 96, 96, QString());
+    FrmLanternwick main(mod, dialogs, starter, desktop);
+    FrmAbout about(QIcon(), dialogs, desktop);
+    main.setWindows(&about, nullptr);
+    main.mnuAboutItem_Click();
+    EXPECT_TRUE(about.isVisible());
+    EXPECT_FALSE(about.isModal());
+    EXPECT_EQ(about.pos(), QPoint(0, 0)); // larger than this small screen
+    about.cmdOK_Click();
+    EXPECT_FALSE(about.isVisible());
+}
