@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""Lanternwick's benchmarks, side by side with its baselines on one Xvfb display and one
+tray host (trayer). Prints a Markdown table of medians and ratios.
+
+    bench/run.py [--runs 5] [--idle 60]
+
+It installs what it needs (yad, Xvfb, trayer, X tools), builds a Release tree in
+build-bench/, and stops everything it starts by process id."""
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BUILD = os.path.join(ROOT, "build-bench")
+ICON = os.path.join(ROOT, "src", "windows", "lanternwick-32.png")
+started = []
+
+
+def sh(*args, **kw):
+    return subprocess.run(list(args), check=True, **kw)
+
+
+def install_and_build():
+    sh(os.path.join(ROOT, "scripts", "install-deps.sh"), "--tests")
+    if shutil.which("yad") is None:
+        prefix = [] if os.geteuid() == 0 else ["sudo"]
+        sh(*prefix, "apt-get", "install", "-y", "-qq", "yad")
+    sh("cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+       "-DLW_TESTS=OFF", "-DLW_BENCH=ON", stdout=subprocess.DEVNULL)
+    sh("cmake", "--build", BUILD)
+
+
+def spawn(cmd, env, **kw):
+    p = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kw)
+    started.append(p)
+    return p
+
+
+def stop(p):
+    if p.poll() is None:
+        p.send_signal(signal.SIGTERM)
+        try:
+            p.wait(5)
+        except subprocess.TimeoutExpired:
+            p.kill()
+            p.wait()
+
+
+def free_display():
+    for n in range(120, 400):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return f":{n}"
+    raise SystemExit("no free X display number")
+
+
+def panel_children(env, panel):
+    out = subprocess.run(["xwininfo", "-children", "-id", panel], env=env,
+                         capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        line = line.strip()
+        if line.endswith("children:") or line.endswith("child:"):
+            return int(line.split()[0])
+        if "no children" in line:
+            return 0
+    return 0
+
+
+def wait_for(cond, timeout=20.0, step=0.002):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if cond():
+            return True
+        time.sleep(step)
+    return False
+
+
+def proc_field(pid, names):
+    total = 0
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            if key in names:
+                total += int(value.split()[0])
+    return total
+
+
+def database(folder, auto_start, command):
+    lines = ["", " " * 12 + "*" * 48, " " * 12 + "*" + " " * 46 + "*",
+             " " * 12 + "*                   WARNING:                   *",
+             " " * 12 + "*   This Is an Automatically Generated File;   *",
+             " " * 12 + "*   It Will Be Read and Overwritten.           *",
+             " " * 12 + "*" + " " * 46 + "*",
+             " " * 12 + "*               DO NOT MODIFY!!!               *",
+             " " * 12 + "*" + " " * 46 + "*", " " * 12 + "*" * 48, "",
+             f"[Lanternwick v3.01 by Vutro - {folder}]", f"AutoStart={1 if auto_start else 0}"]
+    for k in range(28):
+        lines += [f"{k:02d}-Name=Item {k + 1}", f"{k:02d}-Path={command}", f"{k:02d}-Sel=1"]
+    with open(os.path.join(folder, "Lanternwick.ini"), "wb") as f:
+        f.write(("\r\n".join(lines) + "\r\n").encode())
+
+
+def program_folder(auto_start):
+    folder = tempfile.mkdtemp(prefix="lw-bench-")
+    for name in ("lanternwick", "ReadMe.txt"):
+        shutil.copy2(os.path.join(BUILD, "src", name), folder)
+    database(folder, auto_start, "/bin/true")
+    return folder
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--idle", type=int, default=60)
+    args = ap.parse_args()
+    install_and_build()
+
+    display = free_display()
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+               DBUS_SESSION_BUS_ADDRESS="disabled:", NO_AT_BRIDGE="1")
+    env.pop("WAYLAND_DISPLAY", None)
+    xvfb = spawn(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"], env)
+    if not wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), 10):
+        raise SystemExit("Xvfb did not start")
+    time.sleep(0.5)
+    trayer = spawn(["trayer", "--edge", "bottom", "--align", "right", "--widthtype", "request",
+                    "--height", "32", "--SetDockType", "true", "--expand", "true",
+                    "--transparent", "false", "--tint", "0x808080"], env)
+    panel = []
+
+    def find_panel():
+        out = subprocess.run(["xdotool", "search", "--classname", "panel"], env=env,
+                             capture_output=True, text=True).stdout.split()
+        if out:
+            panel.append(hex(int(out[0])))
+        return bool(out)
+
+    if not wait_for(find_panel, 10, 0.05):
+        raise SystemExit("the tray host did not start")
+    panel = panel[0]
+
+    idle_folder = program_folder(False)
+    menu = "|".join(f"Item {k + 1}!/bin/true" for k in range(28))
+    candidates = {
+        "Lanternwick": [os.path.join(idle_folder, "lanternwick")],
+        "bare Qt tray": [os.path.join(BUILD, "bench", "bare_tray")],
+        "yad --notification": ["yad", "--notification", f"--image={ICON}", "--text=yad",
+                               f"--menu={menu}"],
+    }
+    rss = {k: [] for k in candidates}
+    dock = {k: [] for k in candidates}
+    for _ in range(args.runs):
+        for name, cmd in candidates.items():
+            before = panel_children(env, panel)
+            t0 = time.perf_counter()
+            p = spawn(cmd, env)
+            if not wait_for(lambda: panel_children(env, panel) > before):
+                raise SystemExit(f"{name} never docked")
+            dock[name].append((time.perf_counter() - t0) * 1000)
+            time.sleep(1.0)
+            rss[name].append(proc_field(p.pid, {"VmRSS"}) / 1024)
+            stop(p)
+            wait_for(lambda: panel_children(env, panel) == before, 5, 0.01)
+
+    # Wall time of "/EXIT" with 28 marked /bin/true items, against a bare start and quit plus a
+    # shell loop that starts the same 28 commands.
+    exit_folder = program_folder(True)
+    exit_ms, bare_quit_ms, loop_ms = [], [], []
+    loop = "for i in $(seq 28); do /bin/true & done"
+    for _ in range(max(args.runs, 10)):
+        t0 = time.perf_counter()
+        subprocess.run([os.path.join(exit_folder, "lanternwick"), "/EXIT"], env=env, check=True)
+        exit_ms.append((time.perf_counter() - t0) * 1000)
+        t0 = time.perf_counter()
+        subprocess.run([os.path.join(BUILD, "bench", "bare_tray"), "--quit"], env=env, check=True)
+        bare_quit_ms.append((time.perf_counter() - t0) * 1000)
+        t0 = time.perf_counter()
+        subprocess.run(["sh", "-c", loop], env=env, check=True)
+        loop_ms.append((time.perf_counter() - t0) * 1000)
+
+    # Wake-ups while idle: all three docked together, context switches over the idle time.
+    procs = {name: spawn(cmd, env) for name, cmd in candidates.items()}
+    time.sleep(3)
+    first = {n: proc_field(p.pid, {"voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"})
+             for n, p in procs.items()}
+    time.sleep(args.idle)
+    wakeups = {n: proc_field(p.pid, {"voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"})
+               - first[n] for n, p in procs.items()}
+    for p in procs.values():
+        stop(p)
+
+    cost = subprocess.run([os.path.join(BUILD, "bench", "launch_cost"), "500"], env=env,
+                          capture_output=True, text=True, check=True).stdout.split()
+    cost = dict(zip(cost[0::2], cost[1::2]))
+
+    for p in (trayer, xvfb):
+        stop(p)
+    for folder in (idle_folder, exit_folder):
+        shutil.rmtree(folder, ignore_errors=True)
+
+    med = statistics.median
+    lw, bare, yad = "Lanternwick", "bare Qt tray", "yad --notification"
+    print(f"Machine: {os.uname().machine}, {os.cpu_count()} cores; runs: {args.runs}; "
+          f"idle period: {args.idle} s\n")
+    print("| figure | Lanternwick | bare Qt tray | yad | ratio to bare Qt | target |")
+    print("|---|---|---|---|---|---|")
+    print(f"| resident memory, docked, 28 items (MiB) | {med(rss[lw]):.1f} | {med(rss[bare]):.1f} | "
+          f"{med(rss[yad]):.1f} | {med(rss[lw]) / med(rss[bare]):.2f} | ≤ 1.10 |")
+    print(f"| exec to icon docked (ms) | {med(dock[lw]):.0f} | {med(dock[bare]):.0f} | "
+          f"{med(dock[yad]):.0f} | {med(dock[lw]) / med(dock[bare]):.2f} | ≤ 1.20 |")
+    base = med(bare_quit_ms) + med(loop_ms)
+    print(f"| `/EXIT`, 28 marked `/bin/true` (ms) | {med(exit_ms):.0f} | {med(bare_quit_ms):.0f} "
+          f"start+quit, + {med(loop_ms):.1f} shell loop | | {med(exit_ms) / base:.2f} | ≤ 1.2 |")
+    print(f"| context switches while idle {args.idle} s | {wakeups[lw]} | {wakeups[bare]} | "
+          f"{wakeups[yad]} | | none beyond the X connection |")
+    print(f"| one launch, choice to exec (µs) | {float(cost['launch_us']):.0f} | "
+          f"fork+exec {float(cost['forkexec_us']):.0f} | | "
+          f"{float(cost['launch_us']) / float(cost['forkexec_us']):.2f} | |")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    finally:
+        for p in started:
+            stop(p)
