@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&modulus, data + 4, 4);
     if (modulus <= 0)
         modulus = 97;
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 8), static_cast<qsizetype>(size - 8));
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 8),
+                           static_cast<qsizetype>(size - 8));
 
     std::int64_t wide = seed;
     bool leaves = false;

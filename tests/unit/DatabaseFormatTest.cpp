@@ -259,3 +259,23 @@ TEST(DatabaseRoundTrip, TheWriterNeverProducesAFileTheReaderRejects) {
     EXPECT_FALSE(c.items[1].Visible);
     EXPECT_EQ(c.items[2].Caption, QStringLiteral("After"));
 }
+
+TEST(DatabaseReader, AHugeFirstLineIsRejectedAsCorrupted) {
+    QByteArray huge(100 * 1024 * 1024, 'x'); // 100 MB and no line end at all
+    DatabaseFormat::Content c;
+    EXPECT_EQ(DatabaseFormat::read(huge, &c).number, LwErr::Corrupted);
+}
+
+TEST(DatabaseReader, NulBytesAndInvalidUtf8LoadAndSurviveASave) {
+    const QByteArray odd = withLine(14, QByteArray("00-Name=A\0B\xff\xfe", 13));
+    DatabaseFormat::Content first;
+    ASSERT_FALSE(DatabaseFormat::read(odd, &first).failed());
+    EXPECT_EQ(first.items[0].Caption.size(), 5); // A, NUL, B and two replacement characters
+    DatabaseFormat::Content second;
+    ASSERT_FALSE(
+        DatabaseFormat::read(
+            DatabaseFormat::write(first.items, true, QStringLiteral("3.01"), QStringLiteral("/x")),
+            &second)
+            .failed());
+    EXPECT_EQ(second.items, first.items);
+}

@@ -1,0 +1,85 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "FakeDialogs.h"
+#include "QtPrinters.h"
+#include "TempFolder.h"
+#include "database/DatabaseFormat.h"
+#include "notify/MenuCommands.h"
+#include "platform/ProcessStarter.h"
+
+namespace {
+
+SlotArray saveLoopSlots(bool b) {
+    SlotArray items;
+    for (int k = 0; k < SlotCount; ++k)
+        items[k] = {QStringLiteral("Item %1").arg(k),
+                    b ? QString(20000, QLatin1Char('b')) : QStringLiteral("a"), b, true};
+    return items;
+}
+
+int openDescriptors() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()) - 2;
+}
+
+// Children of this process that have ended but were never reaped.
+int zombieChildren() {
+    int zombies = 0;
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = status.readAll();
+        if (text.contains("\nPPid:\t" + self.toUtf8() + "\n") && text.contains("\nState:\tZ"))
+            ++zombies;
+    }
+    return zombies;
+}
+
+} // namespace
+
+TEST(SaveFaults, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
+    TempFolder folder;
+    const QByteArray a =
+        DatabaseFormat::write(saveLoopSlots(false), false, QStringLiteral("3.01"), folder.path());
+    const QByteArray b =
+        DatabaseFormat::write(saveLoopSlots(true), true, QStringLiteral("3.01"), folder.path());
+    int sawA = 0, sawB = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        QProcess saver;
+        saver.start(QStringLiteral(LW_SAVE_LOOP_PATH), {folder.path()});
+        ASSERT_TRUE(saver.waitForStarted(10000));
+        QThread::usleep(2000 + QRandomGenerator::global()->bounded(30000));
+        ::kill(static_cast<pid_t>(saver.processId()), SIGKILL);
+        saver.waitForFinished(10000);
+        ASSERT_EQ(saver.exitStatus(), QProcess::CrashExit) << "the saver stopped by itself";
+        const QByteArray now = folder.read(QStringLiteral("Lanternwick.ini"));
+        if (now.isNull())
+            continue; // killed before its first save
+        ASSERT_TRUE(now == a || now == b) << "trial " << trial << ": " << now.size() << " bytes";
+        (now == a ? sawA : sawB)++;
+    }
+    EXPECT_GT(sawA + sawB, 150);
+}
+
+TEST(LaunchStress, AThousandLaunchesLeaveNoZombieAndNoDescriptor) {
+    MenuModel menu;
+    menu.mnuItems[0] = {QStringLiteral("true"), QStringLiteral("/bin/true"), false, true};
+    SystemProcessStarter starter;
+    FakeDialogs dialogs;
+    MenuCommands commands(menu, starter, dialogs);
+    commands.mnuItems_Click(0); // Qt opens what it keeps for later launches on the first one
+    const int before = openDescriptors();
+    for (int i = 0; i < 1000; ++i)
+        commands.mnuItems_Click(0);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(zombieChildren(), 0);
+}
