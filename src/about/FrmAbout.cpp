@@ -29,9 +29,35 @@ QFont withStyle(const QFont& base, bool bold, bool underline = false) {
 } // namespace
 
 FrmAbout::FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::frmAbout>()), dialogs_(dialogs), desktop_(desktop) {
-    ui_->setupUi(this);
+    : QDialog(parent), dialogs_(dialogs), desktop_(desktop), icon_(icon) {
     setWindowIcon(icon);
+    setWindowTitle(QStringLiteral("Information About Lanternwick"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    // Form_Load: the version (the icon picture is drawn when the window is first shown).
+    setVersion(Version::major(), Version::minor());
+}
+
+Ui::frmAbout* FrmAbout::ui() {
+    prepare();
+    return ui_.get();
+}
+
+void FrmAbout::setVisible(bool visible) {
+    if (visible)
+        prepare();
+    QDialog::setVisible(visible);
+}
+
+void FrmAbout::prepare() {
+    if (ui_)
+        return;
+    ui_ = std::make_unique<Ui::frmAbout>();
+    ui_->setupUi(this);
+    ui_->lblURL->setText(QStringLiteral(LW_HOMEPAGE));
+    ui_->lbleMail->setText(QStringLiteral(LW_EMAIL));
+    ui_->lblURL->installEventFilter(this);
+    ui_->lbleMail->installEventFilter(this);
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
 
     // Fonts: the frame's caption in a large bold serif, the version and OK in bold, the
     // addresses as links and the documentation in the system's fixed-pitch font.
@@ -64,35 +90,34 @@ FrmAbout::FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidge
         box.setColor(QPalette::Inactive, role, box.color(QPalette::Active, role));
     ui_->txtReadMe->setPalette(box);
 
-    ui_->lblURL->setText(QStringLiteral(LW_HOMEPAGE));
-    ui_->lbleMail->setText(QStringLiteral(LW_EMAIL));
-    ui_->lblURL->installEventFilter(this);
-    ui_->lbleMail->installEventFilter(this);
     ui_->imgVutro->setPixmap(QPixmap(QStringLiteral(":/windows/vutro.png")));
-    connect(ui_->cmdOK, &QPushButton::clicked, this, &FrmAbout::cmdOK_Click);
 
     FormScale::fitToFont(this);
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFixedSize(size());
-
-    // Form_Load: the main window's icon and the version.
-    ui_->imgIcona->setPixmap(icon.pixmap(ui_->imgIcona->size()));
-    setVersion(Version::major(), Version::minor());
+    ui_->imgIcona->setPixmap(icon_.pixmap(ui_->imgIcona->size()));
+    ui_->lblVersion->setText(caption_);
+    ui_->lblVersion->resize(ui_->lblVersion->sizeHint());
+    setDocumentation(text_);
 }
 
 FrmAbout::~FrmAbout() = default;
 
 QString FrmAbout::versionCaption() const {
-    return ui_->lblVersion->text();
+    return caption_;
 }
 
 void FrmAbout::setVersion(int major, int minor) {
-    ui_->lblVersion->setText(Version::labelCaption(major, minor, Version::buildPlatformText()));
-    ui_->lblVersion->resize(ui_->lblVersion->sizeHint());
+    caption_ = Version::labelCaption(major, minor, Version::buildPlatformText());
+    if (ui_) {
+        ui_->lblVersion->setText(caption_);
+        ui_->lblVersion->resize(ui_->lblVersion->sizeHint());
+    }
 }
 
 void FrmAbout::setDocumentation(const QString& text) {
     text_ = text;
+    if (!ui_)
+        return;
     // The box shows one line break where the text has CR LF.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -126,16 +151,19 @@ void FrmAbout::setSelection(int start, int length) {
     ui_->txtReadMe->ensureCursorVisible();
 }
 
-int FrmAbout::selectionStart() const {
+int FrmAbout::selectionStart() {
+    prepare();
     return textPosition(ui_->txtReadMe->textCursor().selectionStart());
 }
 
-int FrmAbout::selectionLength() const {
+int FrmAbout::selectionLength() {
+    prepare();
     const QTextCursor c = ui_->txtReadMe->textCursor();
     return textPosition(c.selectionEnd()) - textPosition(c.selectionStart());
 }
 
 void FrmAbout::Form_Activate() {
+    prepare();
     setSelection(0, 0);
     const int p = static_cast<int>(text_.indexOf(QStringLiteral("A. Acknowledgements"))) + 1;
     if (p > 0) {
@@ -176,7 +204,7 @@ bool FrmAbout::event(QEvent* e) {
 }
 
 bool FrmAbout::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::MouseButtonRelease &&
+    if (ui_ && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         if (watched == ui_->lblURL)
             lblURL_Click();
@@ -201,13 +229,13 @@ void FrmAbout::copyAddress(const QString& address, const QString& message, const
 }
 
 void FrmAbout::lblURL_Click() {
-    copyAddress(ui_->lblURL->text(),
+    copyAddress(QStringLiteral(LW_HOMEPAGE),
                 QStringLiteral(" Now You Can Paste HomePage Address into Your WWW Browser. "),
                 QStringLiteral("Informations About Lanternwick - URL"));
 }
 
 void FrmAbout::lbleMail_Click() {
-    copyAddress(ui_->lbleMail->text(),
+    copyAddress(QStringLiteral(LW_EMAIL),
                 QStringLiteral(" Now You Can Paste eMail Address into Your Mailer. "),
                 QStringLiteral("Informations About Lanternwick - eMail"));
 }

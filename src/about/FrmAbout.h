@@ -17,7 +17,11 @@ public:
     FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidget* parent = nullptr);
     ~FrmAbout() override;
 
-    Ui::frmAbout* ui() const { return ui_.get(); }
+    // The controls, fonts and pictures are built the first time they are needed (at the latest,
+    // the first show), so that a program that stays in the tray never loads them.
+    Ui::frmAbout* ui();
+    void prepare();
+    void setVisible(bool visible) override;
     QString versionCaption() const;
     void setVersion(int major, int minor);
 
@@ -25,8 +29,8 @@ public:
     void setDocumentation(const QString& text);
     QString documentation() const { return text_; }
     // The selection in the documentation box, counted in that text's characters.
-    int selectionStart() const;
-    int selectionLength() const;
+    int selectionStart();
+    int selectionLength();
 
     void Form_Activate();
     void cmdOK_Click();
@@ -48,6 +52,8 @@ private:
     Dialogs& dialogs_;
     Desktop& desktop_;
     QString text_;
+    QIcon icon_;
+    QString caption_;
     bool justShown_ = false;
     bool leftForOwnWindow_ = false;
 };

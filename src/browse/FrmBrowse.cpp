@@ -26,27 +26,10 @@ QString withoutTrailingSeparator(QString path) {
 } // namespace
 
 FrmBrowse::FrmBrowse(const QString& appFolder, QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::frmBrowse>()) {
-    ui_->setupUi(this);
-    FormScale::fitToFont(this);
+    : QDialog(parent), volumes_(Volumes::list()) {
     // A fixed tool window with no close button and no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    setFixedSize(size());
     setModal(true);
-    ui_->txtBrowse->installEventFilter(this);
-    ui_->drvBrowse->addItems(Volumes::list());
-    ui_->cboPattern->setCurrentIndex(-1);
-    ui_->cboPattern->setEditText(QString());
-
-    connect(ui_->drvBrowse, &QComboBox::currentIndexChanged, this, &FrmBrowse::drvBrowse_Change);
-    connect(ui_->dirBrowse, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { setFolder(item->data(PathRole).toString()); });
-    connect(ui_->filBrowse, &QListWidget::currentRowChanged, this, &FrmBrowse::filBrowse_Click);
-    connect(ui_->cboPattern, &QComboBox::currentIndexChanged, this, &FrmBrowse::cboPattern_Click);
-    connect(ui_->cboPattern, &QComboBox::editTextChanged, this, &FrmBrowse::cboPattern_Change);
-    connect(ui_->cmdOK, &QPushButton::clicked, this, &FrmBrowse::cmdOK_Click);
-    connect(ui_->cmdCancel, &QPushButton::clicked, this, &FrmBrowse::cmdCancel_Click);
-
     // Form_Load: the program's own volume and folder.
     setDrive(Volumes::holding(appFolder));
     setFolder(appFolder);
@@ -54,15 +37,62 @@ FrmBrowse::FrmBrowse(const QString& appFolder, QWidget* parent)
 
 FrmBrowse::~FrmBrowse() = default;
 
+Ui::frmBrowse* FrmBrowse::ui() {
+    prepare();
+    return ui_.get();
+}
+
+void FrmBrowse::setVisible(bool visible) {
+    if (visible)
+        prepare();
+    QDialog::setVisible(visible);
+}
+
+void FrmBrowse::prepare() {
+    if (ui_)
+        return;
+    ui_ = std::make_unique<Ui::frmBrowse>();
+    ui_->setupUi(this);
+    FormScale::fitToFont(this);
+    setFixedSize(size());
+    ui_->txtBrowse->installEventFilter(this);
+    ui_->drvBrowse->addItems(volumes_);
+    ui_->drvBrowse->setCurrentIndex(ui_->drvBrowse->findText(drive_));
+    ui_->cboPattern->setCurrentIndex(-1);
+    ui_->cboPattern->setEditText(QString());
+    fillFolderList();
+    fillFileList();
+
+    connect(ui_->drvBrowse, &QComboBox::currentIndexChanged, this, [this] {
+        if (ui_->drvBrowse->currentText() != drive_) {
+            drive_ = ui_->drvBrowse->currentText();
+            drvBrowse_Change();
+        }
+    });
+    connect(ui_->dirBrowse, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { setFolder(item->data(PathRole).toString()); });
+    connect(ui_->filBrowse, &QListWidget::currentRowChanged, this, &FrmBrowse::filBrowse_Click);
+    connect(ui_->cboPattern, &QComboBox::currentIndexChanged, this, &FrmBrowse::cboPattern_Click);
+    connect(ui_->cboPattern, &QComboBox::editTextChanged, this, &FrmBrowse::cboPattern_Change);
+    connect(ui_->cmdOK, &QPushButton::clicked, this, &FrmBrowse::cmdOK_Click);
+    connect(ui_->cmdCancel, &QPushButton::clicked, this, &FrmBrowse::cmdCancel_Click);
+}
+
 QString FrmBrowse::drive() const {
-    return ui_->drvBrowse->currentText();
+    return drive_;
 }
 
 bool FrmBrowse::setDrive(const QString& volumeRoot) {
-    const int index = volumeRoot.isEmpty() ? -1 : ui_->drvBrowse->findText(volumeRoot);
-    if (index < 0)
+    if (volumeRoot.isEmpty() || !volumes_.contains(volumeRoot))
         return false;
-    ui_->drvBrowse->setCurrentIndex(index); // runs drvBrowse_Change when it moves
+    if (volumeRoot == drive_)
+        return true;
+    drive_ = volumeRoot;
+    if (ui_) {
+        const QSignalBlocker quiet(ui_->drvBrowse);
+        ui_->drvBrowse->setCurrentIndex(ui_->drvBrowse->findText(volumeRoot));
+    }
+    drvBrowse_Change();
     return true;
 }
 
@@ -87,6 +117,8 @@ bool FrmBrowse::setFolder(const QString& path) {
 }
 
 void FrmBrowse::fillFolderList() {
+    if (!ui_ || folder_.isEmpty())
+        return;
     QListWidget* list = ui_->dirBrowse;
     list->clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
@@ -149,12 +181,16 @@ bool FrmBrowse::setPattern(const QString& text) {
 
 QStringList FrmBrowse::files() const {
     QStringList names;
+    if (!ui_)
+        return names;
     for (int i = 0; i < ui_->filBrowse->count(); ++i)
         names << ui_->filBrowse->item(i)->text();
     return names;
 }
 
 void FrmBrowse::fillFileList() {
+    if (!ui_)
+        return;
     QDir::Filters filters = QDir::Files;
     if (executablesOnly_)
         filters |= QDir::Executable;
@@ -171,7 +207,7 @@ void FrmBrowse::showEvent(QShowEvent* event) {
 }
 
 bool FrmBrowse::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->txtBrowse && event->type() == QEvent::FocusIn)
+    if (ui_ && watched == ui_->txtBrowse && event->type() == QEvent::FocusIn)
         txtBrowse_GotFocus();
     return QDialog::eventFilter(watched, event);
 }
@@ -181,6 +217,7 @@ void FrmBrowse::reject() {
 }
 
 void FrmBrowse::Form_Activate() {
+    prepare();
     // Every opening starts with the executables, whatever was typed last time.
     ui_->cboPattern->setCurrentIndex(0);
     cboPattern_Click();

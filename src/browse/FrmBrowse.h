@@ -15,7 +15,11 @@ public:
     explicit FrmBrowse(const QString& appFolder, QWidget* parent = nullptr);
     ~FrmBrowse() override;
 
-    Ui::frmBrowse* ui() const { return ui_.get(); }
+    // The controls are built the first time they are needed (at the latest, the first show);
+    // until then the drive, folder and pattern are kept as values.
+    Ui::frmBrowse* ui();
+    void prepare();
+    void setVisible(bool visible) override;
 
     // The values the lists exchange. A setter gives false when its list cannot take the value
     // (no such volume, no such folder, a pattern it refuses) and then changes nothing.
@@ -51,6 +55,8 @@ private:
     void fillFileList();
 
     std::unique_ptr<Ui::frmBrowse> ui_;
+    QStringList volumes_;
+    QString drive_;
     QString folder_;
     QString fileFolder_;
     QStringList patterns_{QStringLiteral("*")};

@@ -17,7 +17,8 @@ FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessSta
     : QDialog(parent), mod_(mod), dialogs_(dialogs), desktop_(desktop),
       commands_(menu_, starter, dialogs) {
     setWindowIcon(programIcon());
-    setUpOptions();
+    // A fixed tool window whose only ways out are OK and Cancel.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     mnuMain_ = new PopupMenu(menu_, this);
     connect(mnuMain_, &PopupMenu::itemChosen, this, &FrmLanternwick::mnuItems_Click);
     connect(mnuMain_, &PopupMenu::startChosen, this, &FrmLanternwick::mnuStartItem_Click);
@@ -35,7 +36,8 @@ void FrmLanternwick::setWindows(FrmAbout* about, FrmBrowse* browse) {
     frmAbout_ = about;
     frmBrowse_ = browse;
     if (browse)
-        connect(browse, &FrmBrowse::pathChosen, ui_->txtPath, &QLineEdit::setText);
+        connect(browse, &FrmBrowse::pathChosen, this,
+                [this](const QString& path) { ui()->txtPath->setText(path); });
 }
 
 void FrmLanternwick::Form_Load() {
@@ -116,6 +118,7 @@ void FrmLanternwick::Chiudi() {
 void FrmLanternwick::mnuAboutItem_Click() {
     if (!frmAbout_)
         return;
+    frmAbout_->prepare();
     const QSize size = frmAbout_->frameGeometry().size();
     const QPoint at =
         AboutPlacement::fromMenu(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),

@@ -48,8 +48,10 @@ public:
     void mnuOptionsItem_Click();
 
     // The Options window.
-    Ui::frmLanternwick* ui() const { return ui_.get(); }
-    EntryList& lstItems() { return *list_; }
+    // The Options window's controls, built the first time they are needed: a program that
+    // stays in the tray never creates them (nor loads a font for them).
+    Ui::frmLanternwick* ui();
+    EntryList& lstItems();
     void lstItems_Click();
     void cmdSelectAll_Click();
     void cmdInvertSelection_Click();
@@ -62,7 +64,7 @@ public:
     void chkSelected_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
-    bool NomeOK(const QString& name) const;
+    bool NomeOK(const QString& name);
 
     // The icon's callback with the mouse message it carries.
     void picNotifier_MouseMove(int mouseMessage);

@@ -25,13 +25,23 @@ namespace {
 const QString optionsWarning = QStringLiteral("Lanternwick - Options - Warning!");
 } // namespace
 
+Ui::frmLanternwick* FrmLanternwick::ui() {
+    setUpOptions();
+    return ui_.get();
+}
+
+EntryList& FrmLanternwick::lstItems() {
+    setUpOptions();
+    return *list_;
+}
+
 void FrmLanternwick::setUpOptions() {
+    if (ui_)
+        return;
     ui_ = std::make_unique<Ui::frmLanternwick>();
     ui_->setupUi(this);
     list_ = std::make_unique<EntryList>(ui_->lstItems);
     FormScale::fitToFont(this);
-    // A fixed tool window whose only ways out are OK and Cancel.
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFixedSize(size());
     ui_->lstItems->setUniformItemSizes(true);
     ui_->txtPath->installEventFilter(this);
@@ -55,14 +65,14 @@ void FrmLanternwick::setUpOptions() {
 }
 
 bool FrmLanternwick::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ui_->txtPath && event->type() == QEvent::FocusIn)
+    if (ui_ && watched == ui_->txtPath && event->type() == QEvent::FocusIn)
         txtPath_GotFocus();
     return QDialog::eventFilter(watched, event);
 }
 
 // Enter that no focused button took presses OK, whichever button was the default last.
 void FrmLanternwick::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (ui_ && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
         event->accept();
         if (ui_->cmdOK->isEnabled())
             ui_->cmdOK->click();
@@ -86,8 +96,8 @@ int FrmLanternwick::singleSelected() const {
     return list_->selectedCount() == 1 ? list_->lastSelected() : -1;
 }
 
-bool FrmLanternwick::NomeOK(const QString& name) const {
-    return ListEntry::NomeOK(list_->entries(), name);
+bool FrmLanternwick::NomeOK(const QString& name) {
+    return ListEntry::NomeOK(lstItems().entries(), name);
 }
 
 QPoint FrmLanternwick::inputBoxPlace() const {
@@ -96,6 +106,7 @@ QPoint FrmLanternwick::inputBoxPlace() const {
 }
 
 void FrmLanternwick::mnuOptionsItem_Click() {
+    setUpOptions();
     list_->clear();
     for (const ItemSlot& slot : menu_.mnuItems) {
         if (slot.Visible)
@@ -309,6 +320,7 @@ void FrmLanternwick::cmdCancel_Click() {
 void FrmLanternwick::cmdBrowse_Click() {
     if (!frmBrowse_)
         return;
+    frmBrowse_->prepare();
     frmBrowse_->move(pos() + QPoint(29, 56));
     // Seeding takes what the lists can take and passes over the rest.
     QString folderPart;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 // Starts a command line as an independent process. Tests pass a recording fake.
 class ProcessStarter {
@@ -11,10 +12,17 @@ public:
     virtual bool start(const QString& commandLine) = 0;
 };
 
-// The platform's own starter: CreateProcessA on Windows, a detached exec elsewhere.
+class ChildReaper;
+
+// The platform's own starter: CreateProcessA on Windows, a spawn without a shell elsewhere.
 class SystemProcessStarter : public ProcessStarter {
 public:
+    SystemProcessStarter();
+    ~SystemProcessStarter() override;
     bool start(const QString& commandLine) override;
+
+private:
+    std::unique_ptr<ChildReaper> reaper_;
 };
 
 // The path as one word of a command line: quoted where a space or a quote would split it.

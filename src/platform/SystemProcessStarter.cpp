@@ -1,5 +1,7 @@
 #include "platform/ProcessStarter.h"
 
+#include "platform/ChildReaper.h"
+
 #ifdef Q_OS_WIN
 #include "platform/win/CreateProcess.h"
 
@@ -14,10 +16,12 @@ bool SystemProcessStarter::start(const QString& commandLine) {
 }
 
 #else
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStringList>
 #include <glib.h>
+#include <signal.h>
+#include <spawn.h>
+
+extern char** environ;
 
 QString quoteForCommandLine(const QString& path) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@%=-]+$"));
@@ -40,13 +44,30 @@ bool SystemProcessStarter::start(const QString& commandLine) {
         g_clear_error(&error);
         return false;
     }
-    QStringList arguments;
-    for (gint i = 1; i < argc; ++i)
-        arguments << QString::fromUtf8(argv[i]);
-    const QString program = QString::fromUtf8(argv[0]);
+    // A spawn costs the same however large the launcher is, unlike a fork; it reports a
+    // program that cannot be executed. The child gets a session of its own and default
+    // signal handling, and keeps the launcher's environment and current folder.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigset_t all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     g_strfreev(argv);
-    // Detached: the child outlives the launcher and is reaped by its new parent, so no
-    // zombie is left behind; an exec failure comes back as false.
-    return QProcess::startDetached(program, arguments);
+    if (failed != 0)
+        return false;
+    reaper_->watch(pid);
+    return true;
 }
 #endif
+
+SystemProcessStarter::SystemProcessStarter() : reaper_(std::make_unique<ChildReaper>()) {}
+
+SystemProcessStarter::~SystemProcessStarter() = default;

@@ -57,6 +57,7 @@ bool Program::Main() {
 }
 
 void Program::helpPath() {
+    frmAbout->prepare();
     const QSize size = frmAbout->frameGeometry().size();
     const QPointF at =
         AboutPlacement::forHelp(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),

@@ -20,7 +20,7 @@ struct AboutWindow : ::testing::Test {
     FakeDesktop desktop;
     FrmAbout about{QIcon(), dialogs, desktop};
 
-    QString selected() const {
+    QString selected() {
         return about.documentation().mid(about.selectionStart(), about.selectionLength());
     }
 };

@@ -50,7 +50,7 @@ struct BrowseWindow : ::testing::Test {
     }
 
     Ui::frmBrowse& ui() { return *browse.ui(); }
-    QString pathBox() const { return options.ui()->txtPath->text(); }
+    QString pathBox() { return options.ui()->txtPath->text(); }
 
     // Opens Browse from the Options window with the path box holding `path`; `whileOpen` runs
     // while the modal window is up, and must close it.
