@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -75,11 +76,23 @@ TEST(LaunchStress, AThousandLaunchesLeaveNoZombieAndNoDescriptor) {
     SystemProcessStarter starter;
     FakeDialogs dialogs;
     MenuCommands commands(menu, starter, dialogs);
-    commands.mnuItems_Click(0); // Qt opens what it keeps for later launches on the first one
+    commands.mnuItems_Click(0);
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
     const int before = openDescriptors();
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 1000; ++i) {
         commands.mnuItems_Click(0);
+        // The program's event loop runs between launches, and collects the ended ones.
+        if (i % 50 == 0)
+            QCoreApplication::processEvents();
+    }
     EXPECT_TRUE(dialogs.shown.empty());
+    // Each started program is collected once it has ended, and its descriptor closed.
+    QDeadlineTimer deadline(10000);
+    while ((openDescriptors() != before || zombieChildren() != 0) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
     EXPECT_EQ(openDescriptors(), before);
     EXPECT_EQ(zombieChildren(), 0);
 }
