@@ -1,6 +1,7 @@
 #include "database/DatabaseFormat.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <QStringList>
 
 namespace DatabaseFormat {
@@ -42,18 +43,19 @@ QString storable(QString value) {
 }
 
 // Lines end at a CR, which swallows one LF right after it; a lone LF is an ordinary
-// character. The last line needs no line end.
+// character. The last line needs no line end. Lines stay bytes until a value is taken out,
+// so that a huge malformed line is rejected without being converted.
 class LineReader {
 public:
     explicit LineReader(const QByteArray& bytes) : bytes_(bytes) {}
 
-    bool next(QString* line) {
+    bool next(QByteArrayView* line) {
         if (pos_ >= bytes_.size())
             return false;
         qsizetype end = bytes_.indexOf('\r', pos_);
         if (end < 0)
             end = bytes_.size();
-        *line = decode_(QByteArrayView(bytes_).sliced(pos_, end - pos_));
+        *line = QByteArrayView(bytes_).sliced(pos_, end - pos_);
         pos_ = end + 1;
         if (end < bytes_.size() && pos_ < bytes_.size() && bytes_.at(pos_) == '\n')
             ++pos_;
@@ -63,35 +65,43 @@ public:
 private:
     const QByteArray& bytes_;
     qsizetype pos_ = 0;
-    // A byte-order mark is content like any other: the file must start with an empty line.
-    QStringDecoder decode_{QStringDecoder::System, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom};
 };
+
+// A byte-order mark is content like any other, also at the start of a value.
+QString decode(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::System, QStringConverter::Flag::Stateless |
+                                                       QStringConverter::Flag::ConvertInitialBom);
+    return decoder(bytes);
+}
+
+// The fixed parts of the layout are ASCII: comparing bytes compares the characters.
+bool is(QByteArrayView line, const QString& expected) { return line == expected.toLatin1(); }
 
 LwError readInto(const QByteArray& bytes, Content* c) {
     LineReader reader(bytes);
-    QString line;
+    QByteArrayView line;
     auto readLine = [&]() { return reader.next(&line); };
 
     if (!readLine())
         return LwErr::inputPastEnd();
     for (const QString& expected : banner()) {
-        if (line != expected)
+        if (!is(line, expected))
             return LwErr::corrupted();
         if (!readLine())
             return LwErr::inputPastEnd();
     }
-    if (line.size() < minimumHeaderLength())
+    const QString header = decode(line);
+    if (header.size() < minimumHeaderLength())
         return LwErr::corrupted();
-    if (!line.startsWith(headerStart) || !line.endsWith(QLatin1Char(']')) ||
-        !line.contains(headerMiddle))
+    if (!header.startsWith(headerStart) || !header.endsWith(QLatin1Char(']')) ||
+        !header.contains(headerMiddle))
         return LwErr::corrupted();
 
     if (!readLine())
         return LwErr::inputPastEnd();
-    if (line == QLatin1String("AutoStart=0"))
+    if (line == "AutoStart=0")
         c->autoStart = false;
-    else if (line == QLatin1String("AutoStart=1"))
+    else if (line == "AutoStart=1")
         c->autoStart = true;
     else
         return LwErr::corrupted();
@@ -102,10 +112,10 @@ LwError readInto(const QByteArray& bytes, Content* c) {
 
         if (!readLine())
             return LwErr::inputPastEnd();
-        if (line.left(8) != nn + QStringLiteral("-Name="))
+        if (!is(line.first(std::min<qsizetype>(8, line.size())), nn + QStringLiteral("-Name=")))
             return LwErr::corrupted();
         if (line.size() > 8) {
-            slot.Caption = line.mid(8);
+            slot.Caption = decode(line.sliced(8));
             slot.Visible = true;
             c->anyNamed = true;
         } else {
@@ -114,17 +124,17 @@ LwError readInto(const QByteArray& bytes, Content* c) {
 
         if (!readLine())
             return LwErr::inputPastEnd();
-        if (line.left(8) != nn + QStringLiteral("-Path="))
+        if (!is(line.first(std::min<qsizetype>(8, line.size())), nn + QStringLiteral("-Path=")))
             return LwErr::corrupted();
         if (slot.Visible && line.size() == 8)
             return LwErr::corrupted(); // a named item without a command line
-        slot.Tag = line.mid(8);
+        slot.Tag = decode(line.sliced(8));
 
         if (!readLine())
             return LwErr::inputPastEnd();
-        if (line == nn + QStringLiteral("-Sel=0")) {
+        if (is(line, nn + QStringLiteral("-Sel=0"))) {
             slot.Checked = false;
-        } else if (line == nn + QStringLiteral("-Sel=1")) {
+        } else if (is(line, nn + QStringLiteral("-Sel=1"))) {
             slot.Checked = true;
             ++c->markedCount;
         } else {
