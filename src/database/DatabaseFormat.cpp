@@ -1,8 +1,8 @@
 #include "database/DatabaseFormat.h"
 
 #include <QStringDecoder>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 namespace DatabaseFormat {
 namespace {
@@ -75,7 +75,9 @@ QString decode(QByteArrayView bytes) {
 }
 
 // The fixed parts of the layout are ASCII: comparing bytes compares the characters.
-bool is(QByteArrayView line, const QString& expected) { return line == expected.toLatin1(); }
+bool is(QByteArrayView line, const QString& expected) {
+    return line == expected.toLatin1();
+}
 
 LwError readInto(const QByteArray& bytes, Content* c) {
     LineReader reader(bytes);

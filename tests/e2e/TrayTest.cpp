@@ -39,6 +39,13 @@ struct TrayDesktop : ::testing::Test {
         return icon;
     }
 
+    // Starts the tray host and the program; gives the docked icon, or an empty text.
+    QString startDocked() {
+        if (!session.startTrayHost() || !program->start())
+            return {};
+        return waitForDockedIcon();
+    }
+
     int visibleWindowCount() {
         return static_cast<int>(session.visibleWindows(program->pid()).size());
     }
@@ -71,10 +78,8 @@ struct TrayDesktop : ::testing::Test {
 } // namespace
 
 TEST_F(TrayDesktop, TheIconDocksAndLeftAndRightPressesOpenTheMenuButNotTheMiddle) {
-    ASSERT_TRUE(session.startTrayHost());
     writeItems();
-    ASSERT_TRUE(program->start());
-    const QString icon = waitForDockedIcon();
+    const QString icon = startDocked();
     ASSERT_FALSE(icon.isEmpty()) << "the icon never docked";
 
     EXPECT_TRUE(pressOpensMenu(icon, 3));
@@ -87,11 +92,9 @@ TEST_F(TrayDesktop, TheIconDocksAndLeftAndRightPressesOpenTheMenuButNotTheMiddle
 }
 
 TEST_F(TrayDesktop, ItemsStartFromTheKeyboardAndMarkedOnesStartInSlotOrder) {
-    ASSERT_TRUE(session.startTrayHost());
     writeItems();
-    ASSERT_TRUE(program->start());
-    const QString icon = waitForDockedIcon();
-    ASSERT_FALSE(icon.isEmpty());
+    const QString icon = startDocked();
+    ASSERT_FALSE(icon.isEmpty()) << "the icon never docked";
 
     ASSERT_TRUE(pressOpensMenu(icon, 3));
     key(QStringLiteral("l")); // "&Lima"
@@ -108,10 +111,8 @@ TEST_F(TrayDesktop, ItemsStartFromTheKeyboardAndMarkedOnesStartInSlotOrder) {
 }
 
 TEST_F(TrayDesktop, AnItemAddedInOptionsIsSavedAndStartsFromTheMenu) {
-    ASSERT_TRUE(session.startTrayHost());
-    ASSERT_TRUE(program->start());
-    const QString icon = waitForDockedIcon();
-    ASSERT_FALSE(icon.isEmpty());
+    const QString icon = startDocked();
+    ASSERT_FALSE(icon.isEmpty()) << "the icon never docked";
     ASSERT_TRUE(pressOpensMenu(icon, 3));
     key(QStringLiteral("o")); // "&Options..."
     ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options")))
@@ -158,10 +159,8 @@ TEST_F(TrayDesktop, BrowsePicksTheItemsProgramFile) {
     program->folder.write(
         QStringLiteral("Lanternwick.ini"),
         DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
-    ASSERT_TRUE(session.startTrayHost());
-    ASSERT_TRUE(program->start());
-    const QString icon = waitForDockedIcon();
-    ASSERT_FALSE(icon.isEmpty());
+    const QString icon = startDocked();
+    ASSERT_FALSE(icon.isEmpty()) << "the icon never docked";
     ASSERT_TRUE(pressOpensMenu(icon, 3));
     key(QStringLiteral("o"));
     ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options")));
@@ -183,10 +182,8 @@ TEST_F(TrayDesktop, BrowsePicksTheItemsProgramFile) {
 }
 
 TEST_F(TrayDesktop, ExitEndsTheProgramAndLeavesNoIcon) {
-    ASSERT_TRUE(session.startTrayHost());
-    ASSERT_TRUE(program->start());
-    const QString icon = waitForDockedIcon();
-    ASSERT_FALSE(icon.isEmpty());
+    const QString icon = startDocked();
+    ASSERT_FALSE(icon.isEmpty()) << "the icon never docked";
     ASSERT_TRUE(pressOpensMenu(icon, 3));
     key(QStringLiteral("e")); // "&Exit Lanternwick"
     EXPECT_TRUE(program->waitForEnd());

@@ -204,12 +204,7 @@ bool XSession::waitUntil(const std::function<bool()>& condition, int timeoutMs) 
 }
 
 ProgramUnderTest::ProgramUnderTest(const XSession& session) : session_(session) {
-    program_ = folder.file(QStringLiteral("lanternwick"));
-    QFile::copy(QStringLiteral(LW_PROGRAM_PATH), program_);
-    QFile::copy(
-        QFileInfo(QStringLiteral(LW_PROGRAM_PATH)).dir().filePath(QStringLiteral("ReadMe.txt")),
-        folder.file(QStringLiteral("ReadMe.txt")));
-    QFile::setPermissions(program_, QFile::permissions(program_) | QFileDevice::ExeOwner);
+    program_ = folder.installProgram();
 }
 
 ProgramUnderTest::~ProgramUnderTest() {

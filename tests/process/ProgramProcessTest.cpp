@@ -20,12 +20,7 @@ struct ProgramRun : ::testing::Test {
     QString program;
 
     ProgramRun() {
-        program = folder.file(QStringLiteral("lanternwick"));
-        QFile::copy(QStringLiteral(LW_PROGRAM_PATH), program);
-        QFile::copy(
-            QFileInfo(QStringLiteral(LW_PROGRAM_PATH)).dir().filePath(QStringLiteral("ReadMe.txt")),
-            folder.file(QStringLiteral("ReadMe.txt")));
-        QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+        program = folder.installProgram();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(env);

@@ -1,6 +1,8 @@
 #include "TempFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TempFolder::TempFolder() : dir_(QStringLiteral(LW_TEST_TMP "/folder-XXXXXX")) {}
 
@@ -25,4 +27,14 @@ void TempFolder::write(const QString& name, const QByteArray& bytes) const {
 QByteArray TempFolder::read(const QString& name) const {
     QFile f(file(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString TempFolder::installProgram() const {
+    const QString program = file(QStringLiteral("lanternwick"));
+    const QFileInfo built(QStringLiteral(LW_PROGRAM_PATH));
+    QFile::copy(built.filePath(), program);
+    QFile::copy(built.dir().filePath(QStringLiteral("ReadMe.txt")),
+                file(QStringLiteral("ReadMe.txt")));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    return program;
 }

@@ -13,6 +13,9 @@ public:
     QString file(const QString& name) const;
     void write(const QString& name, const QByteArray& bytes) const;
     QByteArray read(const QString& name) const;
+    // Copies the built program and its documentation in, as an installation would lay them
+    // out; gives the program's path.
+    QString installProgram() const;
 
 private:
     QTemporaryDir dir_;

@@ -6,6 +6,7 @@
 
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
+#include "MainWindowFixture.h"
 #include "QtPrinters.h"
 #include "RecordingStarter.h"
 #include "TempFolder.h"
@@ -19,13 +20,8 @@
 namespace {
 
 // A program folder with a small tree: bin/ holds two programs and two other files.
-struct BrowseWindow : ::testing::Test {
-    TempFolder folder;
-    ModLanternwick mod = fixProgramValues(folder.path(), 96, 96, QString());
-    FakeDialogs dialogs;
-    RecordingStarter starter;
-    FakeDesktop desktop;
-    FrmLanternwick options{mod, dialogs, starter, desktop};
+struct BrowseWindow : MainWindowFixture {
+    FrmLanternwick& options = window;
     FrmBrowse browse{mod.AppFolder};
     QString bin;
 

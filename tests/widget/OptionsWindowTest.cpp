@@ -5,6 +5,7 @@
 
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
+#include "MainWindowFixture.h"
 #include "QtPrinters.h"
 #include "RecordingStarter.h"
 #include "TempFolder.h"
@@ -18,13 +19,7 @@
 
 namespace {
 
-struct OptionsWindow : ::testing::Test {
-    TempFolder folder;
-    ModLanternwick mod = fixProgramValues(folder.path(), 96, 96, QString());
-    FakeDialogs dialogs;
-    RecordingStarter starter;
-    FakeDesktop desktop;
-    FrmLanternwick window{mod, dialogs, starter, desktop};
+struct OptionsWindow : MainWindowFixture {
     Ui::frmLanternwick& ui = *window.ui();
     EntryList& list = window.lstItems();
 

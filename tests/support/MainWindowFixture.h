@@ -1,0 +1,21 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "FakeDesktop.h"
+#include "FakeDialogs.h"
+#include "RecordingStarter.h"
+#include "TempFolder.h"
+#include "notify/FrmLanternwick.h"
+#include "startup/Main.h"
+
+// The main window in a program folder of the test's own, with scripted boxes, a recording
+// starter and a fake desktop.
+struct MainWindowFixture : ::testing::Test {
+    TempFolder folder;
+    ModLanternwick mod = fixProgramValues(folder.path(), 96, 96, QString());
+    FakeDialogs dialogs;
+    RecordingStarter starter;
+    FakeDesktop desktop;
+    FrmLanternwick window{mod, dialogs, starter, desktop};
+};
