@@ -21,11 +21,6 @@ QProcessEnvironment sessionEnvironment(const QString& display) {
     return env;
 }
 
-bool displayTaken(int n) {
-    return QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)) ||
-           QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
-}
-
 } // namespace
 
 XSession::XSession() = default;
@@ -63,28 +58,26 @@ void XSession::stop(std::unique_ptr<QProcess>& process) {
 }
 
 bool XSession::startServer() {
-    // A display number of our own: start high and away from other tests' numbers.
-    for (int n = 100 + getpid() % 300, tries = 0; tries < 50; ++n, ++tries) {
-        if (displayTaken(n))
-            continue;
-        display_ = QStringLiteral(":%1").arg(n);
-        server_ =
-            start(QStringLiteral("Xvfb"), {display_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                           QStringLiteral("800x600x24"),
-                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!server_)
-            continue;
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
-        if (waitUntil(
-                [&] {
-                    return server_->state() == QProcess::Running && QFile::exists(socket) &&
-                           !run(QStringLiteral("xdpyinfo"), {}).isEmpty();
-                },
-                10000))
-            return true;
-        stop(server_);
-    }
-    return false;
+    // The server picks a free display number itself and tells it: no race with a server of
+    // another test that is still shutting down on a number we guessed.
+    server_ = std::make_unique<QProcess>();
+    server_->setStandardErrorFile(QStringLiteral(LW_SCREENSHOT_DIR "/../e2e-Xvfb.log"),
+                                  QIODevice::Append);
+    server_->start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
+                    QStringLiteral("tcp")});
+    if (!server_->waitForStarted(10000))
+        return false;
+    if (!waitUntil([&] { return server_->canReadLine() || server_->state() != QProcess::Running; },
+                   15000) ||
+        !server_->canReadLine())
+        return false;
+    display_ = QLatin1Char(':') + QString::fromLatin1(server_->readLine()).trimmed();
+    return waitUntil([&] {
+        return server_->state() == QProcess::Running &&
+               !run(QStringLiteral("xdpyinfo"), {}).isEmpty();
+    });
 }
 
 bool XSession::startTrayHost() {
