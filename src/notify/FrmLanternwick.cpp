@@ -77,7 +77,7 @@ void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
                                IconMouseMessage == NotifyIcon::WM_RBUTTONDBLCLK))
             break;
         if (canPopUpAtCursor())
-            mnuMain_->popup(QCursor::pos());
+            mnuMain_->popup(pointerPosition());
         break;
     default:
         break;

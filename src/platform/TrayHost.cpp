@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QCursor>
 #include <QGuiApplication>
 
 bool trayHostDrawsMenus() {
@@ -19,3 +20,5 @@ bool trayHostDrawsMenus() {
 bool canPopUpAtCursor() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
+
+QPoint pointerPosition() { return QCursor::pos(); }
