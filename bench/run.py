@@ -124,7 +124,7 @@ def main():
     env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                DBUS_SESSION_BUS_ADDRESS="disabled:", NO_AT_BRIDGE="1")
     env.pop("WAYLAND_DISPLAY", None)
-    xvfb = spawn(["Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"], env)
+    xvfb = spawn(["Xvfb", display, "-noreset", "-screen", "0", "1280x800x24", "-nolisten", "tcp"], env)
     if not wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), 10):
         raise SystemExit("Xvfb did not start")
     time.sleep(0.5)

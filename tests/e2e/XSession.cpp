@@ -59,12 +59,14 @@ void XSession::stop(std::unique_ptr<QProcess>& process) {
 
 bool XSession::startServer() {
     // The server picks a free display number itself and tells it: no race with a server of
-    // another test that is still shutting down on a number we guessed.
+    // another test that is still shutting down on a number we guessed. Without -noreset it
+    // would reset whenever its last client leaves, refusing connections meanwhile.
     server_ = std::make_unique<QProcess>();
     server_->setStandardErrorFile(QStringLiteral(LW_SCREENSHOT_DIR "/../e2e-Xvfb.log"),
                                   QIODevice::Append);
     server_->start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                    QStringLiteral("-screen"),
                     QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
                     QStringLiteral("tcp")});
     if (!server_->waitForStarted(10000))
