@@ -1,6 +1,7 @@
 #include "notify/NotifyIcon.h"
 
 #include <QMenu>
+#include <QTimer>
 
 int NotifyIcon::mouseMessage(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
@@ -17,34 +18,48 @@ int NotifyIcon::mouseMessage(QSystemTrayIcon::ActivationReason reason) {
     }
 }
 
-NotifyIcon::NotifyIcon(const QIcon& icon, QObject* parent)
-    : QObject(parent), icon_(new QSystemTrayIcon(icon, this)) {
-    icon_->setToolTip(tip());
-    connect(icon_, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                emit mouseMessageReceived(mouseMessage(reason));
-            });
-}
+NotifyIcon::NotifyIcon(const QIcon& icon, QObject* parent) : QObject(parent), picture_(icon) {}
 
 // The icon goes before the menu that it may still point to.
 NotifyIcon::~NotifyIcon() {
     delete icon_;
 }
 
-// Qt keeps a shown icon docked by itself: it docks as soon as a tray host appears and again
-// after the host restarts, so nothing here polls for one.
+// The icon is put in place as soon as the program waits for events (at the latest at the
+// first message box), so that a start with "/EXIT" that ends at once never has to dock one.
+// From then on Qt keeps it docked by itself: it docks as soon as a tray host appears and
+// again after the host restarts, so nothing here polls for one.
 void NotifyIcon::add() {
-    icon_->show();
+    present_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (!present_)
+            return;
+        if (!icon_) {
+            icon_ = new QSystemTrayIcon(picture_, this);
+            icon_->setToolTip(tip());
+            connect(icon_, &QSystemTrayIcon::activated, this,
+                    [this](QSystemTrayIcon::ActivationReason reason) {
+                        emit mouseMessageReceived(mouseMessage(reason));
+                    });
+            if (menu_)
+                icon_->setContextMenu(menu_);
+        }
+        icon_->show();
+    });
 }
 
 void NotifyIcon::remove() {
-    icon_->hide();
+    present_ = false;
+    if (icon_)
+        icon_->hide();
 }
 
 bool NotifyIcon::present() const {
-    return icon_->isVisible();
+    return present_;
 }
 
 void NotifyIcon::attachMenu(QMenu* menu) {
-    icon_->setContextMenu(menu);
+    menu_ = menu;
+    if (icon_)
+        icon_->setContextMenu(menu);
 }

@@ -32,5 +32,8 @@ signals:
     void mouseMessageReceived(int message);
 
 private:
-    QSystemTrayIcon* icon_;
+    QIcon picture_;
+    QSystemTrayIcon* icon_ = nullptr;
+    QMenu* menu_ = nullptr;
+    bool present_ = false;
 };
