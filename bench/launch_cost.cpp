@@ -31,8 +31,9 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// fork, exec, and learn that the exec happened from a close-on-exec pipe, as Qt does.
-bool forkExec(const char* program) {
+// fork, exec, and learn that the exec happened from a close-on-exec pipe, as Qt does. The
+// child is reaped afterwards, outside the measured time.
+pid_t forkExec(const char* program) {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return false;
@@ -47,8 +48,7 @@ bool forkExec(const char* program) {
     char buffer = 0;
     const bool started = read(fds[0], &buffer, 1) == 0;
     close(fds[0]);
-    waitpid(pid, nullptr, 0);
-    return started;
+    return started ? pid : -pid;
 }
 
 } // namespace
@@ -67,8 +67,10 @@ int main(int argc, char** argv) {
         auto t0 = std::chrono::steady_clock::now();
         commands.mnuItems_Click(0);
         auto t1 = std::chrono::steady_clock::now();
-        forkExec("/bin/true");
+        const pid_t child = forkExec("/bin/true");
         auto t2 = std::chrono::steady_clock::now();
+        waitpid(child < 0 ? -child : child, nullptr, 0);
+        QCoreApplication::processEvents(); // lets the launcher collect its own children
         launcher.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         baseline.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
