@@ -7,6 +7,7 @@
 #include "startup/Switches.h"
 #include "startup/TextRules.h"
 #include "startup/Version.h"
+#include "windows/FormScale.h"
 
 struct SwitchCase {
     const char* argument;
@@ -97,4 +98,16 @@ TEST(Version, TheLabelNamesTheBuildsPlatform) {
 #if defined(Q_OS_LINUX) && QT_POINTER_SIZE == 8
     EXPECT_EQ(caption, QStringLiteral("Version 3.01 - For 64bit Linux Systems"));
 #endif
+}
+
+TEST(FormScale, GrowsWithTheDesktopFontButNeverShrinks) {
+    const FormScale::Factors same = FormScale::forFont(5.5, 13);
+    EXPECT_DOUBLE_EQ(same.x, 1.0);
+    EXPECT_DOUBLE_EQ(same.y, 1.0);
+    const FormScale::Factors larger = FormScale::forFont(6.875, 16.25);
+    EXPECT_DOUBLE_EQ(larger.x, 1.25);
+    EXPECT_DOUBLE_EQ(larger.y, 1.25);
+    const FormScale::Factors smaller = FormScale::forFont(4.0, 10.0);
+    EXPECT_DOUBLE_EQ(smaller.x, 1.0);
+    EXPECT_DOUBLE_EQ(smaller.y, 1.0);
 }
