@@ -29,7 +29,7 @@ QFont withStyle(const QFont& base, bool bold, bool underline = false) {
 } // namespace
 
 FrmAbout::FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidget* parent)
-    : QDialog(parent), dialogs_(dialogs), desktop_(desktop), icon_(icon) {
+    : LazyDialog(parent), dialogs_(dialogs), desktop_(desktop), icon_(icon) {
     setWindowIcon(icon);
     setWindowTitle(QStringLiteral("Information About Lanternwick"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -37,20 +37,7 @@ FrmAbout::FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidge
     setVersion(Version::major(), Version::minor());
 }
 
-Ui::frmAbout* FrmAbout::ui() {
-    prepare();
-    return ui_.get();
-}
-
-void FrmAbout::setVisible(bool visible) {
-    if (visible)
-        prepare();
-    QDialog::setVisible(visible);
-}
-
-void FrmAbout::prepare() {
-    if (ui_)
-        return;
+void FrmAbout::build() {
     ui_ = std::make_unique<Ui::frmAbout>();
     ui_->setupUi(this);
     ui_->lblURL->setText(QStringLiteral(LW_HOMEPAGE));

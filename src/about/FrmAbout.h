@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <memory>
 
+#include "windows/LazyDialog.h"
+
 namespace Ui {
 class frmAbout;
 }
@@ -11,17 +13,16 @@ class Desktop;
 class Dialogs;
 
 // The About window: version, the maker's addresses and the documentation text.
-class FrmAbout : public QDialog {
+class FrmAbout : public LazyDialog {
     Q_OBJECT
 public:
     FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidget* parent = nullptr);
     ~FrmAbout() override;
 
-    // The controls, fonts and pictures are built the first time they are needed (at the latest,
-    // the first show), so that a program that stays in the tray never loads them.
-    Ui::frmAbout* ui();
-    void prepare();
-    void setVisible(bool visible) override;
+    Ui::frmAbout* ui() {
+        prepare();
+        return ui_.get();
+    }
     QString versionCaption() const;
     void setVersion(int major, int minor);
 
@@ -38,17 +39,19 @@ public:
     void lbleMail_Click();
 
 protected:
+    void build() override;
+
     bool event(QEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::frmAbout> ui_;
     void setSelection(int start, int length);
     int shownPosition(int textPosition) const;
     int textPosition(int shownPosition) const;
     void copyAddress(const QString& address, const QString& message, const QString& title);
 
-    std::unique_ptr<Ui::frmAbout> ui_;
     Dialogs& dialogs_;
     Desktop& desktop_;
     QString text_;

@@ -26,7 +26,7 @@ QString withoutTrailingSeparator(QString path) {
 } // namespace
 
 FrmBrowse::FrmBrowse(const QString& appFolder, QWidget* parent)
-    : QDialog(parent), volumes_(Volumes::list()) {
+    : LazyDialog(parent), volumes_(Volumes::list()) {
     // A fixed tool window with no close button and no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setModal(true);
@@ -37,20 +37,7 @@ FrmBrowse::FrmBrowse(const QString& appFolder, QWidget* parent)
 
 FrmBrowse::~FrmBrowse() = default;
 
-Ui::frmBrowse* FrmBrowse::ui() {
-    prepare();
-    return ui_.get();
-}
-
-void FrmBrowse::setVisible(bool visible) {
-    if (visible)
-        prepare();
-    QDialog::setVisible(visible);
-}
-
-void FrmBrowse::prepare() {
-    if (ui_)
-        return;
+void FrmBrowse::build() {
     ui_ = std::make_unique<Ui::frmBrowse>();
     ui_->setupUi(this);
     FormScale::fitToFont(this);

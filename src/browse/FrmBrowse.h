@@ -3,24 +3,24 @@
 #include <QDialog>
 #include <memory>
 
+#include "windows/LazyDialog.h"
+
 namespace Ui {
 class frmBrowse;
 }
 
 // The Browse window: three linked lists (drive, folder, file), a name box and a pattern box.
 // It is loaded once and only shown and hidden afterwards, so it keeps its values between uses.
-class FrmBrowse : public QDialog {
+class FrmBrowse : public LazyDialog {
     Q_OBJECT
 public:
     explicit FrmBrowse(const QString& appFolder, QWidget* parent = nullptr);
     ~FrmBrowse() override;
 
-    // The controls are built the first time they are needed (at the latest, the first show);
-    // until then the drive, folder and pattern are kept as values.
-    Ui::frmBrowse* ui();
-    void prepare();
-    void setVisible(bool visible) override;
-
+    Ui::frmBrowse* ui() {
+        prepare();
+        return ui_.get();
+    }
     // The values the lists exchange. A setter gives false when its list cannot take the value
     // (no such volume, no such folder, a pattern it refuses) and then changes nothing.
     QString drive() const;
@@ -46,15 +46,17 @@ signals:
     void pathChosen(const QString& path);
 
 protected:
+    void build() override;
+
     void showEvent(QShowEvent* event) override;
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::frmBrowse> ui_;
     void fillFolderList();
     void fillFileList();
 
-    std::unique_ptr<Ui::frmBrowse> ui_;
     QStringList volumes_;
     QString drive_;
     QString folder_;

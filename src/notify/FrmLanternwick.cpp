@@ -14,7 +14,7 @@
 
 FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter,
                                Desktop& desktop, QWidget* parent)
-    : QDialog(parent), mod_(mod), dialogs_(dialogs), desktop_(desktop),
+    : LazyDialog(parent), mod_(mod), dialogs_(dialogs), desktop_(desktop),
       commands_(menu_, starter, dialogs) {
     setWindowIcon(programIcon());
     // A fixed tool window whose only ways out are OK and Cancel.

@@ -7,6 +7,7 @@
 #include "notify/ItemSlots.h"
 #include "notify/MainHandlers.h"
 #include "notify/MenuCommands.h"
+#include "windows/LazyDialog.h"
 
 namespace Ui {
 class frmLanternwick;
@@ -24,7 +25,7 @@ struct ModLanternwick;
 
 // The main window: hidden for the program's life, it owns the notification icon and the
 // pop-up menu with the item slots, and is shown only as the Options window.
-class FrmLanternwick : public QDialog, public MainHandlers {
+class FrmLanternwick : public LazyDialog, public MainHandlers {
     Q_OBJECT
 public:
     FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter, Desktop& desktop,
@@ -48,9 +49,11 @@ public:
     void mnuOptionsItem_Click();
 
     // The Options window.
-    // The Options window's controls, built the first time they are needed: a program that
-    // stays in the tray never creates them (nor loads a font for them).
-    Ui::frmLanternwick* ui();
+    Ui::frmLanternwick* ui() {
+        prepare();
+        return ui_.get();
+    }
+    // The Options window's list, built with its controls the first time they are needed.
     EntryList& lstItems();
     void lstItems_Click();
     void cmdSelectAll_Click();
@@ -76,13 +79,15 @@ signals:
     void programEnded();
 
 protected:
+    void build() override;
+
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setUpOptions();
+    std::unique_ptr<Ui::frmLanternwick> ui_;
     int singleSelected() const;
     void focusControl(QWidget* control);
     QPoint inputBoxPlace() const;
@@ -93,7 +98,6 @@ private:
     ModLanternwick& mod_;
     Dialogs& dialogs_;
     Desktop& desktop_;
-    std::unique_ptr<Ui::frmLanternwick> ui_;
     std::unique_ptr<EntryList> list_;
     MenuModel menu_;
     MenuCommands commands_;

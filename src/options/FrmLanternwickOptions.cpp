@@ -25,19 +25,12 @@ namespace {
 const QString optionsWarning = QStringLiteral("Lanternwick - Options - Warning!");
 } // namespace
 
-Ui::frmLanternwick* FrmLanternwick::ui() {
-    setUpOptions();
-    return ui_.get();
-}
-
 EntryList& FrmLanternwick::lstItems() {
-    setUpOptions();
+    prepare();
     return *list_;
 }
 
-void FrmLanternwick::setUpOptions() {
-    if (ui_)
-        return;
+void FrmLanternwick::build() {
     ui_ = std::make_unique<Ui::frmLanternwick>();
     ui_->setupUi(this);
     list_ = std::make_unique<EntryList>(ui_->lstItems);
@@ -106,7 +99,7 @@ QPoint FrmLanternwick::inputBoxPlace() const {
 }
 
 void FrmLanternwick::mnuOptionsItem_Click() {
-    setUpOptions();
+    prepare();
     list_->clear();
     for (const ItemSlot& slot : menu_.mnuItems) {
         if (slot.Visible)

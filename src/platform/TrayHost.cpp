@@ -1,8 +1,8 @@
 #include "platform/TrayHost.h"
 
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QCursor>
 #include <QGuiApplication>
 
 bool trayHostDrawsMenus() {
@@ -21,4 +21,6 @@ bool canPopUpAtCursor() {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-QPoint pointerPosition() { return QCursor::pos(); }
+QPoint pointerPosition() {
+    return QCursor::pos();
+}
