@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class QWidget;
-
 // Modal boxes go through this service so that tests can script the user's answers.
 class Dialogs {
 public:

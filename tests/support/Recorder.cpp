@@ -28,7 +28,6 @@ QString Recorder::commandLine(const QString& arguments) const {
 static std::vector<RecorderRun> parse(const QByteArray& data) {
     std::vector<RecorderRun> runs;
     RecorderRun current;
-    bool complete = false;
     for (const QByteArray& line : data.split('\n')) {
         if (line.startsWith("pid=")) {
             current = RecorderRun{};
@@ -39,10 +38,8 @@ static std::vector<RecorderRun> parse(const QByteArray& data) {
             current.args << QString::fromUtf8(line.mid(4));
         } else if (line == "end") {
             runs.push_back(current);
-            complete = true;
         }
     }
-    Q_UNUSED(complete);
     // Programs started one after another get rising pids.
     std::sort(runs.begin(), runs.end(),
               [](const RecorderRun& a, const RecorderRun& b) { return a.pid < b.pid; });
