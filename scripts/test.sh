@@ -11,6 +11,9 @@ cmake --build build -j "$jobs"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 
+# A crashing program under test must not leave a core file in the working folder.
+ulimit -c 0
+
 status=0
 echo "== Every test, plain build"
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1

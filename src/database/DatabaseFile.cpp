@@ -1,40 +1,33 @@
 #include "database/DatabaseFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
+#include "platform/FileAccess.h"
 
 namespace DatabaseFile {
 
 LwError readAll(const QString& path, QByteArray* bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return LwErr::fromFile(file);
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return LwErr::fromFile(file);
+    FileAccess::RegularFile file;
+    if (const LwError error = file.open(path); error.failed())
+        return error;
+    // The reader never looks past line 97, so nothing after its line end is read: a huge
+    // tail costs neither time nor memory. A line may be long, so the lines are what count.
+    constexpr qint64 Chunk = 64 * 1024;
+    qsizetype lineEnds = 0;
+    qsizetype scanned = 0;
+    while (lineEnds < LinesNeeded) {
+        const qsizetype before = bytes->size();
+        if (const LwError error = file.read(Chunk, bytes); error.failed())
+            return error;
+        if (bytes->size() == before)
+            break;
+        for (qsizetype i = scanned; i < bytes->size() && lineEnds < LinesNeeded; ++i)
+            lineEnds += bytes->at(i) == '\r';
+        scanned = bytes->size();
+    }
     return LwError::none();
 }
 
 LwError replace(const QString& path, const QByteArray& bytes) {
-    // A rename would replace a read-only file, which its owner made read-only to keep it:
-    // honour the mark even where the rights would allow the write (as for the superuser).
-    const QFileInfo existing(path);
-    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
-        return LwErr::fromErrno(EACCES);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return LwErr::fromFile(file);
-    if (file.write(bytes) != bytes.size()) {
-        const LwError error = LwErr::fromFile(file);
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return LwErr::fromFile(file);
-    return LwError::none();
+    return FileAccess::replace(path, bytes);
 }
 
 } // namespace DatabaseFile

@@ -8,6 +8,11 @@
 // Whole-file access for the database. Saving replaces the file in one step, so a failure
 // or a kill part-way leaves the previous file as it was.
 namespace DatabaseFile {
+// Every line the reader can look at: the banner, header, AutoStart line and 28 groups.
+constexpr int LinesNeeded = 97;
+
+// Reads the file up to the end of its last line that the reader looks at (or the end of
+// the file); only a regular file is read.
 LwError readAll(const QString& path, QByteArray* bytes);
 LwError replace(const QString& path, const QByteArray& bytes);
 } // namespace DatabaseFile

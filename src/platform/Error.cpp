@@ -17,6 +17,12 @@ LwError overflow() {
     return {Overflow, QStringLiteral("Overflow")};
 }
 
+LwError notAFile(bool isFolder) {
+    if (isFolder)
+        return {PathFileAccess, QString::fromLocal8Bit(std::strerror(EISDIR))};
+    return {PathFileAccess, QStringLiteral("Not a regular file")};
+}
+
 LwError fromErrno(int e) {
     int number = 0;
     switch (e) {
@@ -42,12 +48,9 @@ LwError fromErrno(int e) {
 }
 
 LwError fromFile(const QFileDevice& file) {
-    // Qt words the failure with the OS's own description; recover the number from it.
-    const QString text = file.errorString();
-    for (int e : {ENOSPC, EACCES, EPERM, EROFS, ENOENT}) {
-        if (text.contains(QString::fromLocal8Bit(std::strerror(e))))
-            return {fromErrno(e).number, text};
-    }
+    // Qt keeps no OS error number: what it reports and whether the file exists say enough.
+    const QString text =
+        file.errorString().isEmpty() ? QStringLiteral("Unknown error") : file.errorString();
     if (file.error() == QFileDevice::OpenError && !file.fileName().isEmpty() &&
         !QFileInfo::exists(file.fileName()))
         return {FileNotFound, text};
@@ -55,7 +58,7 @@ LwError fromFile(const QFileDevice& file) {
         return {PermissionDenied, text};
     if (file.error() == QFileDevice::ResourceError)
         return {DiskFull, text};
-    return {1000, text.isEmpty() ? QStringLiteral("Unknown error") : text};
+    return {1000, text};
 }
 
 } // namespace LwErr

@@ -1,8 +1,7 @@
 #include "startup/Documentation.h"
 
-#include <QFile>
-
 #include "ReadMeCheck.h"
+#include "platform/FileAccess.h"
 #include "startup/DocumentationSum.h"
 
 DocumentationCheck DocumentationCheck::shipped() {
@@ -36,22 +35,15 @@ QString documentationErrorText(const QString& appFolder, const LwError& error) {
 }
 
 QString LoadDocumentation(const QString& appFolder, const DocumentationCheck& check) {
-    QFile file(appFolder + QStringLiteral("ReadMe.txt"));
-    LwError error;
+    FileAccess::RegularFile file;
     QByteArray bytes;
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = LwErr::fromFile(file);
-    } else {
-        // Never more than the shipped file's length plus one byte: a larger file cannot
-        // match, and reading it whole would only cost memory.
-        bytes = file.read(static_cast<qint64>(check.length) + 1);
-        if (file.error() != QFileDevice::NoError)
-            error = LwErr::fromFile(file);
-        else if (bytes.size() > check.length || file.size() != bytes.size())
-            error = LwErr::corrupted();
-        else
-            error = checkDocumentation(bytes, check);
-    }
+    LwError error = file.open(appFolder + QStringLiteral("ReadMe.txt"));
+    // Never more than the shipped file's length plus one byte: a larger file cannot match,
+    // and reading it whole would only cost memory.
+    if (!error.failed())
+        error = file.read(static_cast<qint64>(check.length) + 1, &bytes);
+    if (!error.failed())
+        error = bytes.size() > check.length ? LwErr::corrupted() : checkDocumentation(bytes, check);
     if (error.failed())
         return documentationErrorText(appFolder, error);
     return QString::fromLocal8Bit(bytes);

@@ -34,5 +34,11 @@ int main(int argc, char** argv) {
     out << "// Made by the build from ReadMe.txt; do not edit.\n#pragma once\n#include <cstdint>\n"
         << "constexpr std::int32_t ReadMeLength = " << bytes.size() << ";\n"
         << "constexpr std::int32_t ReadMeSum = " << sum << ";\n";
-    return out ? 0 : 1;
+    // The stream buffers: only a flush and a close show whether the bytes reached the file.
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "readme_check: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
 }

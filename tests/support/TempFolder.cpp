@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
 TempFolder::TempFolder() : dir_(QStringLiteral(LW_TEST_TMP "/folder-XXXXXX")) {}
 
@@ -19,13 +20,19 @@ QString TempFolder::file(const QString& name) const {
 }
 
 void TempFolder::write(const QString& name, const QByteArray& bytes) const {
+    // Unbuffered, so that a short write is seen here and not lost in a later flush.
     QFile f(file(name));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        f.write(bytes) != bytes.size() || !f.flush())
+        ADD_FAILURE() << "cannot write the test file " << name.toStdString();
 }
 
 QByteArray TempFolder::read(const QString& name) const {
-    QFile f(file(name));
+    return readFile(file(name));
+}
+
+QByteArray TempFolder::readFile(const QString& path) {
+    QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

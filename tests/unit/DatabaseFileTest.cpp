@@ -5,11 +5,14 @@
 #include <ostream>
 
 #include "QtPrinters.h"
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "FakeDialogs.h"
 #include "TempFolder.h"
 #include "database/Database.h"
+#include "database/DatabaseFile.h"
 #include "database/DatabaseFormat.h"
 #include "notify/MainHandlers.h"
 #include "startup/ModLanternwick.h"
@@ -210,22 +213,43 @@ TEST_F(DatabaseFixture, SavingOverAReadOnlyFileKeepsIt) {
     expectSaveRefused(*this, db, before);
 }
 
-TEST_F(DatabaseFixture, SavingIntoAFolderThatCannotBeWrittenKeepsTheOldFile) {
-    Mount mount(folder.file(QStringLiteral("ro")), QStringLiteral("size=256k"));
-    if (!mount.ok)
-        GTEST_SKIP() << "needs the superuser to mount a read-only file system";
-    mod.AppFolder = mount.path + QLatin1Char('/');
-    const QByteArray before = validFile(true);
-    {
-        QFile f(mod.AppFolder + QStringLiteral("Lanternwick.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(before);
+// Databases on both sides of the write buffer of Qt's file classes (16 KiB): a fault in a
+// buffered write shows only when the buffer is flushed.
+struct SaveFaultCase {
+    enum Fault { DiskFull, FewKiBFree, TurnedReadOnly } fault;
+    const char* size;
+    int items;
+    int pathLength; // 0: an ordinary command line
+    friend void PrintTo(const SaveFaultCase& c, std::ostream* os) {
+        static const char* const faults[] = {"full disk", "4 KiB free", "read-only"};
+        *os << faults[c.fault] << ", " << c.size;
     }
-    ASSERT_TRUE(mount.remount(QStringLiteral("ro")));
-    expectSaveRefused(*this, mod.AppFolder + QStringLiteral("Lanternwick.ini"), before);
-}
+};
 
-TEST_F(DatabaseFixture, AFullDiskKeepsTheOldFileByteForByte) {
+class SaveFault : public DatabaseFixture, public ::testing::WithParamInterface<SaveFaultCase> {
+protected:
+    // Fills the file system; with room to spare, 4 KiB of it stay free.
+    static void fill(const QString& folder, bool leaveRoom) {
+        const QString spare = folder + QStringLiteral("spare");
+        if (leaveRoom) {
+            QFile f(spare);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(QByteArray(4096, 's')), 4096);
+            ASSERT_TRUE(f.flush());
+        }
+        QFile filler(folder + QStringLiteral("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        if (leaveRoom) {
+            ASSERT_TRUE(QFile::remove(spare));
+        }
+    }
+};
+
+TEST_P(SaveFault, ShowsTheBoxAndKeepsTheOldFileUnlessTheNewOneFitsWhole) {
+    const SaveFaultCase& c = GetParam();
     Mount mount(folder.file(QStringLiteral("small")), QStringLiteral("size=64k"));
     if (!mount.ok)
         GTEST_SKIP() << "needs the superuser to mount a small file system";
@@ -235,15 +259,128 @@ TEST_F(DatabaseFixture, AFullDiskKeepsTheOldFileByteForByte) {
     {
         QFile f(db);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(before);
-        f.close();
-        QFile filler(mod.AppFolder + QStringLiteral("filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
+        ASSERT_EQ(f.write(before), before.size());
+        ASSERT_TRUE(f.flush());
     }
-    // Larger than what is left, so the new file cannot be written whole.
-    menu.mnuItems[0] = {QStringLiteral("Big"), QString(20000, QLatin1Char('p')), false, true};
-    expectSaveRefused(*this, db, before);
+    for (int k = 0; k < c.items; ++k)
+        menu.mnuItems[k] = {QStringLiteral("Item number %1").arg(k),
+                            c.pathLength ? QString(c.pathLength, QLatin1Char('p'))
+                                         : QStringLiteral("/usr/bin/program-%1 --option").arg(k),
+                            k % 2 == 0, true};
+    const QByteArray after = DatabaseFormat::write(menu.mnuItems, mod.AutoStartOn,
+                                                   QStringLiteral("3.01"), mod.ProgramFolder);
+    if (c.fault == SaveFaultCase::TurnedReadOnly)
+        ASSERT_TRUE(mount.remount(QStringLiteral("ro")));
+    else
+        fill(mod.AppFolder, c.fault == SaveFaultCase::FewKiBFree);
+    if (HasFatalFailure())
+        return;
+
+    if (c.fault == SaveFaultCase::FewKiBFree && after.size() <= 4096) {
+        SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_EQ(QFile(db).size(), after.size());
+        EXPECT_EQ(TempFolder::readFile(db), after);
+    } else {
+        expectSaveRefused(*this, db, before);
+    }
+    // No temporary file is left behind either way.
+    const QStringList left = QDir(mod.AppFolder).entryList(QDir::Files);
+    EXPECT_EQ(left.filter(QStringLiteral("Lanternwick.ini.")), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SaveFault, ::testing::ValuesIn([] {
+                             std::vector<SaveFaultCase> cases;
+                             for (auto fault : {SaveFaultCase::DiskFull, SaveFaultCase::FewKiBFree,
+                                                SaveFaultCase::TurnedReadOnly}) {
+                                 cases.push_back({fault, "3 items", 3, 0});
+                                 cases.push_back({fault, "20 items", 20, 0});
+                                 cases.push_back({fault, "12000-character command line", 1, 12000});
+                                 cases.push_back({fault, "20000-character command line", 1, 20000});
+                             }
+                             return cases;
+                         }()));
+
+namespace {
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+} // namespace
+
+TEST_F(DatabaseFixture, SpecialFilesAreRefusedWithoutBlocking) {
+    const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
+    for (const char* kind : {"fifo", "device"}) {
+        SCOPED_TRACE(kind);
+        QFile::remove(db);
+        if (QByteArray(kind) == "fifo")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(db).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), db));
+        dialogs.shown.clear();
+        LoadDatabase(mod, menu, dialogs, handlers);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].text,
+                  expectedLoadMessage(QStringLiteral("Not a regular file.")));
+        expectCleared();
+    }
+}
+
+TEST_F(DatabaseFixture, NothingPastTheLastLineIsRead) {
+    const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
+    const QByteArray valid = validFile(false);
+    folder.write(QStringLiteral("Lanternwick.ini"), valid);
+    // A hole of 1 GiB after the last line costs no disk space, but would be read whole.
+    ASSERT_TRUE(QFile::resize(db, qint64(1) << 30));
+    QByteArray bytes;
+    EXPECT_FALSE(DatabaseFile::readAll(db, &bytes).failed());
+    EXPECT_TRUE(bytes.startsWith(valid));
+    EXPECT_LE(bytes.size(), valid.size() + 64 * 1024);
+    EXPECT_FALSE(LoadDatabase(mod, menu, dialogs, handlers));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(menu.mnuItems[0].Caption, QStringLiteral("Editor"));
+}
+
+TEST_F(DatabaseFixture, SavingKeepsOwnerModeAclAndAttributes) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to give the file to another owner";
+    const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
+    folder.write(QStringLiteral("Lanternwick.ini"), validFile(false));
+    const QByteArray name = QFile::encodeName(db);
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
+    if (::setxattr(name.constData(), "user.origin", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "the file system holds no extended attributes";
+    ASSERT_EQ(QProcess::execute(QStringLiteral("setfacl"),
+                                {QStringLiteral("-m"), QStringLiteral("u:daemon:r"), db}),
+              0);
+    const QString aclBefore = run(QStringLiteral("getfacl"), {QStringLiteral("-c"), db});
+    ASSERT_TRUE(aclBefore.contains(QStringLiteral("user:daemon:r--")));
+
+    menu.mnuItems[0] = {QStringLiteral("New"), QStringLiteral("new"), false, true};
+    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    ASSERT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(folder.read(QStringLiteral("Lanternwick.ini")).contains("00-Name=New\r\n"));
+
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(run(QStringLiteral("getfacl"), {QStringLiteral("-c"), db}), aclBefore);
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(name.constData(), "user.origin", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+}
+
+TEST_F(DatabaseFixture, ANewFileFollowsTheUmask) {
+    const mode_t old = ::umask(027);
+    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    ::umask(old);
+    struct stat st {};
+    ASSERT_EQ(
+        ::stat(QFile::encodeName(folder.file(QStringLiteral("Lanternwick.ini"))).constData(), &st),
+        0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 #include "QtPrinters.h"
 #include "TempFolder.h"
@@ -93,4 +94,14 @@ TEST(Documentation, LengthAndSumMustBothMatch) {
     EXPECT_EQ(checkDocumentation(bytes, {10, 97, 5, sum + 1}).number, LwErr::Corrupted);
     // The position is taken modulo the modulus: with modulus 2 positions count 1,0,1,0,1.
     EXPECT_FALSE(checkDocumentation(bytes, {0, 2, 5, 97 + 98 + 99 + 13 + 10 - 3}).failed());
+}
+
+TEST(Documentation, AFifoIsRefusedWithoutWaitingForAWriter) {
+    TempFolder folder;
+    ASSERT_EQ(
+        ::mkfifo(QFile::encodeName(folder.file(QStringLiteral("ReadMe.txt"))).constData(), 0600),
+        0);
+    const QString text = LoadDocumentation(folder.appFolder());
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n Not a regular file.\r\n")))
+        << text.toStdString();
 }

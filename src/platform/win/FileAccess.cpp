@@ -1,0 +1,57 @@
+#include "platform/FileAccess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+
+namespace FileAccess {
+
+RegularFile::~RegularFile() {
+    delete reinterpret_cast<QFile*>(handle_);
+}
+
+LwError RegularFile::open(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return LwErr::notAFile(info.isDir());
+    auto* file = new QFile(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        const LwError error = LwErr::fromFile(*file);
+        delete file;
+        return error;
+    }
+    handle_ = reinterpret_cast<qintptr>(file);
+    return LwError::none();
+}
+
+LwError RegularFile::read(qint64 maxBytes, QByteArray* bytes) {
+    auto* file = reinterpret_cast<QFile*>(handle_);
+    bytes->append(file->read(maxBytes));
+    if (file->error() != QFileDevice::NoError)
+        return LwErr::fromFile(*file);
+    return LwError::none();
+}
+
+LwError replace(const QString& path, const QByteArray& bytes) {
+    const QFileInfo existing(path);
+    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
+        return LwErr::fromErrno(EACCES);
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return LwErr::fromFile(file);
+    // QSaveFile buffers small writes: a full disk shows up only at the flush, and commit()
+    // alone would still rename the short file over the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+        const LwError error = LwErr::fromFile(file);
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit() || file.error() != QFileDevice::NoError)
+        return LwErr::fromFile(file);
+    return LwError::none();
+}
+
+} // namespace FileAccess
