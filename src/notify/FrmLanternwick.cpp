@@ -44,40 +44,36 @@ void FrmLanternwick::Form_Load() {
     notifyIcon_ = new NotifyIcon(windowIcon(), this);
     connect(notifyIcon_, &NotifyIcon::mouseMessageReceived, this,
             &FrmLanternwick::picNotifier_MouseMove);
-    hostDrawsMenu_ = trayHostDrawsMenus();
     OptionsShowing = false;
-    attachMenuToHost();
+    notifyIcon_->attachMenu(mnuMain_);
     notifyIcon_->add();
     hide();
 }
 
-void FrmLanternwick::attachMenuToHost() {
+void FrmLanternwick::withholdMenuFromHost() {
     // A host that draws the menu itself must not offer it while the Options window is open.
-    if (!hostDrawsMenu_)
-        return;
-    if (!menuAttached_) {
-        notifyIcon_->attachMenu(mnuMain_);
-        menuAttached_ = true;
-    }
-    mnuMain_->setWithheld(OptionsShowing);
+    notifyIcon_->setMenuWithheld(OptionsShowing);
 }
 
 void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
     IconMouseMessage = mouseMessage;
-    if (OptionsShowing)
+    if (OptionsShowing) {
+        // No menu while Options is open; a click finds the window again, also a minimised
+        // one or one behind other windows.
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
         return;
+    }
     switch (IconMouseMessage) {
     case NotifyIcon::WM_LBUTTONDBLCLK:
     case NotifyIcon::WM_LBUTTONDOWN:
     case NotifyIcon::WM_RBUTTONDBLCLK:
     case NotifyIcon::WM_RBUTTONDOWN:
-        // A host that draws the menu opens it on the right button by itself; the left
-        // button reaches the program, which pops the menu up where it can.
-        if (hostDrawsMenu_ && (IconMouseMessage == NotifyIcon::WM_RBUTTONDOWN ||
-                               IconMouseMessage == NotifyIcon::WM_RBUTTONDBLCLK))
-            break;
+        // Clicks reach the program only where the host does not draw the menu itself.
         if (canPopUpAtCursor())
-            mnuMain_->popup(pointerPosition());
+            mnuMain_->popUpFromIcon(pointerPosition(), notifyIcon_->geometry());
         break;
     default:
         break;

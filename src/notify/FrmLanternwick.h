@@ -93,7 +93,7 @@ private:
     QPoint inputBoxPlace() const;
     void Form_Load();
     void Form_Unload();
-    void attachMenuToHost();
+    void withholdMenuFromHost();
 
     ModLanternwick& mod_;
     Dialogs& dialogs_;
@@ -105,8 +105,6 @@ private:
     NotifyIcon* notifyIcon_ = nullptr;
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmBrowse> frmBrowse_;
-    bool hostDrawsMenu_ = false;
-    bool menuAttached_ = false;
     bool unloaded_ = false;
     bool shownBefore_ = false;
 };

@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "platform/TrayIcon.h"
+
 int NotifyIcon::mouseMessage(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
@@ -18,40 +20,30 @@ int NotifyIcon::mouseMessage(QSystemTrayIcon::ActivationReason reason) {
     }
 }
 
-NotifyIcon::NotifyIcon(const QIcon& icon, QObject* parent) : QObject(parent), picture_(icon) {}
-
-// The icon goes before the menu that it may still point to.
-NotifyIcon::~NotifyIcon() {
-    delete icon_;
+NotifyIcon::NotifyIcon(const QIcon& icon, QObject* parent)
+    : QObject(parent), icon_(new TrayIcon(icon, tip(), this)) {
+    connect(icon_, &TrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        emit mouseMessageReceived(mouseMessage(reason));
+    });
 }
+
+NotifyIcon::~NotifyIcon() = default;
 
 // The icon is put in place as soon as the program waits for events (at the latest at the
 // first message box), so that a start with "/EXIT" that ends at once never has to dock one.
-// From then on Qt keeps it docked by itself: it docks as soon as a tray host appears and
-// again after the host restarts, so nothing here polls for one.
+// From then on it follows the desktop by itself: it docks as soon as a tray host appears
+// and again after the host restarts, so nothing here polls for one.
 void NotifyIcon::add() {
     present_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (!present_)
-            return;
-        if (!icon_) {
-            icon_ = new QSystemTrayIcon(picture_, this);
-            icon_->setToolTip(tip());
-            connect(icon_, &QSystemTrayIcon::activated, this,
-                    [this](QSystemTrayIcon::ActivationReason reason) {
-                        emit mouseMessageReceived(mouseMessage(reason));
-                    });
-            if (menu_)
-                icon_->setContextMenu(menu_);
-        }
-        icon_->show();
+        if (present_)
+            icon_->show();
     });
 }
 
 void NotifyIcon::remove() {
     present_ = false;
-    if (icon_)
-        icon_->hide();
+    icon_->hide();
 }
 
 bool NotifyIcon::present() const {
@@ -59,7 +51,13 @@ bool NotifyIcon::present() const {
 }
 
 void NotifyIcon::attachMenu(QMenu* menu) {
-    menu_ = menu;
-    if (icon_)
-        icon_->setContextMenu(menu);
+    icon_->setMenu(menu);
+}
+
+void NotifyIcon::setMenuWithheld(bool withheld) {
+    icon_->setMenuWithheld(withheld);
+}
+
+QRect NotifyIcon::geometry() const {
+    return icon_->geometry();
 }

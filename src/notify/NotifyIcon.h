@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QIcon>
 #include <QObject>
+#include <QRect>
 #include <QSystemTrayIcon>
 
 class QMenu;
+class TrayIcon;
 
 // The program's icon in the notification area. Clicks arrive as mouse message numbers.
 class NotifyIcon : public QObject {
@@ -24,16 +27,16 @@ public:
     void add();
     void remove();
     bool present() const;
-    // On hosts that draw the menu themselves: the menu the host shows. It is attached once;
-    // exchanging an exported menu crashes Qt 6.4.
+    // The menu that hosts drawing menus themselves show; withheld, they show nothing.
     void attachMenu(QMenu* menu);
+    void setMenuWithheld(bool withheld);
+    // Where the icon is on the screen, where the tray tells it; else empty.
+    QRect geometry() const;
 
 signals:
     void mouseMessageReceived(int message);
 
 private:
-    QIcon picture_;
-    QSystemTrayIcon* icon_ = nullptr;
-    QMenu* menu_ = nullptr;
+    TrayIcon* icon_ = nullptr;
     bool present_ = false;
 };

@@ -1,5 +1,8 @@
 #include "notify/PopupMenu.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 PopupMenu::PopupMenu(MenuModel& model, QWidget* parent)
     : QMenu(QStringLiteral("&Main"), parent), model_(model) {
     mnuCancelItem = addAction(QStringLiteral("&Cancel"));
@@ -28,9 +31,30 @@ PopupMenu::PopupMenu(MenuModel& model, QWidget* parent)
     refresh();
 }
 
-void PopupMenu::setWithheld(bool withheld) {
-    withheld_ = withheld;
-    refresh();
+void PopupMenu::popUpFromIcon(const QPoint& at, const QRect& iconArea) {
+    pressAt_ = at;
+    iconArea_ = iconArea;
+    openedByPress_.start();
+    popup(at);
+}
+
+bool PopupMenu::isSecondPressOnIcon(const QPoint& globalPos) const {
+    if (!openedByPress_.isValid() || openedByPress_.elapsed() > QApplication::doubleClickInterval())
+        return false;
+    // Without the icon's place (hosts that do not say), a press where the first one was.
+    if (iconArea_.isValid())
+        return iconArea_.contains(globalPos);
+    return (globalPos - pressAt_).manhattanLength() <= QApplication::startDragDistance();
+}
+
+void PopupMenu::mousePressEvent(QMouseEvent* event) {
+    const QPoint global = event->globalPosition().toPoint();
+    if (!rect().contains(event->position().toPoint()) && isSecondPressOnIcon(global)) {
+        openedByPress_.invalidate();
+        event->accept();
+        return;
+    }
+    QMenu::mousePressEvent(event);
 }
 
 void PopupMenu::refresh() {
@@ -47,12 +71,4 @@ void PopupMenu::refresh() {
     mnuSeparatore1->setVisible(model_.mnuSeparatore1Visible);
     mnuOptionsItem->setEnabled(model_.mnuOptionsItemEnabled);
     mnuAboutItem->setEnabled(model_.mnuAboutItemEnabled);
-    for (QAction* fixed :
-         {mnuCancelItem, mnuStartItem, mnuSeparatore0, mnuOptionsItem, mnuAboutItem, mnuQuitItem})
-        fixed->setVisible(!withheld_);
-    if (withheld_) {
-        for (QAction* item : mnuItems)
-            item->setVisible(false);
-        mnuSeparatore1->setVisible(false);
-    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMenu>
 #include <array>
 
@@ -20,8 +21,10 @@ public:
     QAction* mnuAboutItem;
     QAction* mnuQuitItem;
 
-    // A menu withheld shows no entry at all: a host that draws it then offers nothing.
-    void setWithheld(bool withheld);
+    // Opens the menu for a press on the icon. A second press on the icon within the
+    // desktop's double-click interval is the double-click message, which opens the menu by
+    // itself: it leaves the menu open instead of closing it.
+    void popUpFromIcon(const QPoint& at, const QRect& iconArea);
 
 signals:
     void itemChosen(int index);
@@ -30,9 +33,15 @@ signals:
     void aboutChosen();
     void quitChosen();
 
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
 private:
     void refresh();
+    bool isSecondPressOnIcon(const QPoint& globalPos) const;
 
     MenuModel& model_;
-    bool withheld_ = false;
+    QElapsedTimer openedByPress_;
+    QPoint pressAt_;
+    QRect iconArea_;
 };

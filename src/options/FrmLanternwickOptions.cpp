@@ -108,7 +108,7 @@ void FrmLanternwick::mnuOptionsItem_Click() {
     lstItems_Click();
     ui_->chkAutoStart->setChecked(mod_.AutoStartOn);
     OptionsShowing = true;
-    attachMenuToHost();
+    withholdMenuFromHost();
     if (!shownBefore_) {
         // The first opening centres the window; later ones keep where the user left it.
         shownBefore_ = true;
@@ -301,13 +301,13 @@ void FrmLanternwick::cmdOK_Click() {
                                                       Version::buildPlatformText())));
     hide();
     OptionsShowing = false;
-    attachMenuToHost();
+    withholdMenuFromHost();
 }
 
 void FrmLanternwick::cmdCancel_Click() {
     hide();
     OptionsShowing = false;
-    attachMenuToHost();
+    withholdMenuFromHost();
 }
 
 void FrmLanternwick::cmdBrowse_Click() {

@@ -2,10 +2,6 @@
 
 #include <QPoint>
 
-// Whether the desktop's tray is a StatusNotifierItem host, which draws the icon's menu
-// itself, rather than an XEmbed tray, where the program pops its menu up.
-bool trayHostDrawsMenus();
-
 // Whether a menu can be popped up at the mouse pointer on its own (not on Wayland, where a
 // pop-up needs a parent window and the pointer's position is unknown).
 bool canPopUpAtCursor();

@@ -4,6 +4,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -72,9 +73,46 @@ struct StatusNotifierDesktop : ::testing::Test {
         watcher = std::make_unique<StatusNotifierWatcher>(*connection);
         ASSERT_TRUE(connection->registerObject(QStringLiteral("/StatusNotifierWatcher"),
                                                watcher.get(), QDBusConnection::ExportAllContents));
-        ASSERT_TRUE(connection->registerService(QStringLiteral("org.kde.StatusNotifierWatcher")));
         program = std::make_unique<ProgramUnderTest>(session);
         program->setSessionBus(address);
+    }
+
+    // The watcher's bus name is what items and hosts look for; taking it and giving it up
+    // is a panel that starts and quits.
+    bool startWatcher() {
+        watcher->itemService.clear();
+        return connection->registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    }
+    bool stopWatcher() {
+        return connection->unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher"));
+    }
+    bool waitForItem() {
+        return XSession::waitUntil([&] { return !watcher->itemService.isEmpty(); });
+    }
+
+    void writeItems(const SlotArray& items) {
+        program->folder.write(
+            QStringLiteral("Lanternwick.ini"),
+            DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
+    }
+
+    int entryId(const QString& label) {
+        for (const ExportedEntry& e : menuEntries()) {
+            if (e.label == label)
+                return e.id;
+        }
+        return 0;
+    }
+
+    int visibleWindowCount() {
+        return static_cast<int>(session.visibleWindows(program->pid()).size());
+    }
+
+    QString focusedWindowName() {
+        const QString id =
+            session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}).trimmed();
+        return session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id})
+            .trimmed();
     }
 
     void TearDown() override {
@@ -152,21 +190,45 @@ QString tooltipTitle(const QVariant& value) {
     return title + QLatin1Char('|') + description;
 }
 
+QList<int> pixmapSizes(const QVariant& value) {
+    QList<int> sizes;
+    const QDBusArgument arg = value.value<QDBusArgument>();
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        int w = 0, h = 0;
+        QByteArray data;
+        arg.beginStructure();
+        arg >> w >> h >> data;
+        arg.endStructure();
+        if (w == h && data.size() == w * h * 4)
+            sizes << w;
+    }
+    arg.endArray();
+    return sizes;
+}
+
 } // namespace
 
 TEST_F(StatusNotifierDesktop, TheItemRegistersAndExportsTheMenuWithItsStates) {
     SlotArray items;
     items[0] = {QStringLiteral("&Kilo"), recorder.commandLine(QStringLiteral("kilo")), true, true};
     items[3] = {QStringLiteral("&Lima"), recorder.commandLine(QStringLiteral("lima")), false, true};
-    program->folder.write(
-        QStringLiteral("Lanternwick.ini"),
-        DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
+    items[4] = {QStringLiteral("run_backup"), QStringLiteral("true"), false, true};
+    items[5] = {QStringLiteral("Tom && Jerry"), QStringLiteral("true"), false, true};
+    writeItems(items);
+    ASSERT_TRUE(startWatcher());
     ASSERT_TRUE(program->start());
     ASSERT_TRUE(XSession::waitUntil([&] { return !watcher->itemService.isEmpty(); }))
         << "the item never registered";
 
-    EXPECT_TRUE(tooltipTitle(itemProperty(QStringLiteral("ToolTip")))
-                    .contains(QStringLiteral(" Lanternwick by Vutro ")));
+    EXPECT_EQ(tooltipTitle(itemProperty(QStringLiteral("ToolTip"))),
+              QStringLiteral(" Lanternwick by Vutro |"));
+    // Every host shows the menu for either button; the pictures cover the panel sizes.
+    EXPECT_EQ(itemProperty(QStringLiteral("ItemIsMenu")), QVariant(true));
+    EXPECT_EQ(itemProperty(QStringLiteral("Category")),
+              QVariant(QStringLiteral("ApplicationStatus")));
+    EXPECT_EQ(pixmapSizes(itemProperty(QStringLiteral("IconPixmap"))),
+              (QList<int>{16, 22, 24, 32, 48, 64}));
 
     QList<ExportedEntry> entries;
     ASSERT_TRUE(XSession::waitUntil([&] { return (entries = menuEntries()).size() >= 35; }))
@@ -182,41 +244,132 @@ TEST_F(StatusNotifierDesktop, TheItemRegistersAndExportsTheMenuWithItsStates) {
     EXPECT_EQ(shown,
               (QStringList{QStringLiteral("_Cancel"), QStringLiteral("_Start Selected Items"),
                            QStringLiteral("-"), QStringLiteral("_Kilo (checked)"),
-                           QStringLiteral("_Lima"), QStringLiteral("-"),
+                           QStringLiteral("_Lima"), QStringLiteral("run__backup"),
+                           QStringLiteral("Tom & Jerry"), QStringLiteral("-"),
                            QStringLiteral("_Options..."), QStringLiteral("_About Lanternwick..."),
                            QStringLiteral("_Exit Lanternwick")}));
 
     // Choosing an entry in the host's menu runs it.
-    int lima = 0, options = 0;
-    for (const ExportedEntry& e : entries) {
-        if (e.label == QLatin1String("_Lima"))
-            lima = e.id;
-        if (e.label == QLatin1String("_Options..."))
-            options = e.id;
-    }
-    ASSERT_TRUE(clickEntry(lima));
+    ASSERT_TRUE(clickEntry(entryId(QStringLiteral("_Lima"))));
     const auto runs = recorder.waitFor(1);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].args, QStringList{QStringLiteral("lima")});
 
-    // A left click reaches the program, which pops its menu up on an X11 desktop.
-    const int before = static_cast<int>(session.visibleWindows(program->pid()).size());
-    ASSERT_TRUE(callItem(QStringLiteral("Activate")));
-    EXPECT_TRUE(XSession::waitUntil(
-        [&] { return static_cast<int>(session.visibleWindows(program->pid()).size()) > before; },
-        5000));
-    session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    EXPECT_TRUE(program->running()) << program->ending();
+}
 
-    // While the Options window is open the host is given no menu.
-    ASSERT_TRUE(clickEntry(options));
-    const auto nothingShown = [&] {
-        const QList<ExportedEntry> all = menuEntries();
-        return std::none_of(all.begin(), all.end(),
-                            [](const ExportedEntry& e) { return e.visible; });
+TEST_F(StatusNotifierDesktop, WhileOptionsIsOpenTheMenuIsEmptyAndAClickOnlyBringsItBack) {
+    ASSERT_TRUE(session.startWindowManager());
+    ASSERT_TRUE(startWatcher());
+    ASSERT_TRUE(program->start());
+    ASSERT_TRUE(waitForItem());
+    ASSERT_TRUE(XSession::waitUntil([&] { return menuEntries().size() >= 35; }));
+    ASSERT_TRUE(clickEntry(entryId(QStringLiteral("_Options..."))));
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options")));
+    EXPECT_TRUE(XSession::waitUntil([&] { return menuEntries().isEmpty(); }, 5000));
+    const auto optionsShown = [&] {
+        return !session
+                    .run(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--name"), QStringLiteral("^Lanternwick - Options$")})
+                    .trimmed()
+                    .isEmpty();
     };
-    EXPECT_TRUE(XSession::waitUntil(nothingShown, 5000));
-    // Cancel (Esc) gives it back.
+    for (const char* method : {"Activate", "ContextMenu"}) {
+        SCOPED_TRACE(method);
+        session.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--name"),
+                     QStringLiteral("^Lanternwick - Options$"), QStringLiteral("windowminimize")});
+        ASSERT_TRUE(XSession::waitUntil([&] { return !optionsShown(); }, 5000));
+        const int before = visibleWindowCount();
+        ASSERT_TRUE(callItem(QString::fromLatin1(method)));
+        EXPECT_TRUE(XSession::waitUntil(optionsShown, 5000)) << "Options did not come back";
+        // Only the Options window came back: no menu.
+        EXPECT_EQ(visibleWindowCount(), before + 1);
+        EXPECT_TRUE(menuEntries().isEmpty());
+    }
+    session.screenshot(QStringLiteral("sni-options-back"));
+    // Cancel (Esc) gives the menu back.
     session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-    EXPECT_TRUE(XSession::waitUntil([&] { return !nothingShown(); }, 5000));
+    EXPECT_TRUE(XSession::waitUntil([&] { return menuEntries().size() >= 35; }, 5000));
+    EXPECT_TRUE(program->running()) << program->ending();
+}
+
+TEST_F(StatusNotifierDesktop, ClicksThatReachTheProgramOpenItsMenuExceptTheMiddleButton) {
+    ASSERT_TRUE(startWatcher());
+    ASSERT_TRUE(program->start());
+    ASSERT_TRUE(waitForItem());
+    ASSERT_TRUE(XSession::waitUntil([&] { return menuEntries().size() >= 35; }));
+    // A host that does not draw the menu passes the click on; on X11 the program pops its
+    // own menu up.
+    for (const char* method : {"Activate", "ContextMenu"}) {
+        const int before = visibleWindowCount();
+        ASSERT_TRUE(callItem(QString::fromLatin1(method)));
+        EXPECT_TRUE(XSession::waitUntil([&] { return visibleWindowCount() > before; }, 5000))
+            << method;
+        session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+        ASSERT_TRUE(XSession::waitUntil([&] { return visibleWindowCount() == before; }, 5000));
+    }
+    const int before = visibleWindowCount();
+    ASSERT_TRUE(callItem(QStringLiteral("SecondaryActivate")));
+    EXPECT_FALSE(XSession::waitUntil([&] { return visibleWindowCount() > before; }, 1500));
+}
+
+TEST_F(StatusNotifierDesktop, TheMenuFollowsAnOkInTheOptionsWindow) {
+    SlotArray items;
+    items[0] = {QStringLiteral("Alpha"), QStringLiteral("true"), false, true};
+    writeItems(items);
+    ASSERT_TRUE(session.startWindowManager()); // gives the Options window the keyboard
+    ASSERT_TRUE(startWatcher());
+    ASSERT_TRUE(program->start());
+    ASSERT_TRUE(waitForItem());
+    ASSERT_TRUE(XSession::waitUntil([&] { return entryId(QStringLiteral("Alpha")) != 0; }));
+    ASSERT_TRUE(connection->connect(
+        watcher->itemService, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu"),
+        QStringLiteral("LayoutUpdated"), watcher.get(), SLOT(recordLayoutUpdate(uint, int))));
+    // A rename in the Options window: its list holds one entry, selected at opening.
+    ASSERT_TRUE(clickEntry(entryId(QStringLiteral("_Options..."))));
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options")));
+    watcher->layoutUpdates = 0;
+    // An access key clicks its button a moment later, as a mouse click would look.
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+s")});
+    QThread::msleep(400);
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+r")});
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Rename Item")));
+    session.run(QStringLiteral("xdotool"),
+                {QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("B"),
+                 QStringLiteral("e"), QStringLiteral("t"), QStringLiteral("a"),
+                 QStringLiteral("Return")});
+    ASSERT_TRUE(XSession::waitUntil(
+        [&] {
+            return session
+                .run(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"), QStringLiteral("^Lanternwick - Rename Item$")})
+                .isEmpty();
+        },
+        5000));
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    EXPECT_TRUE(XSession::waitUntil([&] { return entryId(QStringLiteral("Beta")) != 0; }, 5000));
+    EXPECT_EQ(entryId(QStringLiteral("Alpha")), 0);
+    EXPECT_GT(watcher->layoutUpdates, 0) << "the host was never told of the change";
+}
+
+TEST_F(StatusNotifierDesktop, TheIconMovesBetweenXEmbedAndAWatcherThatComesAndGoes) {
+    // No watcher yet: a login where the panel starts after the program.
+    ASSERT_TRUE(session.startTrayHost());
+    ASSERT_TRUE(program->start());
+    EXPECT_TRUE(XSession::waitUntil([&] { return !session.dockedIcon().isEmpty(); }))
+        << "no XEmbed icon while no watcher runs";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(startWatcher());
+        EXPECT_TRUE(waitForItem()) << "the item never registered with a late watcher";
+        // Never two lanterns: the XEmbed icon goes once the item is registered.
+        EXPECT_TRUE(XSession::waitUntil([&] { return session.dockedIcon().isEmpty(); }));
+        ASSERT_TRUE(stopWatcher());
+        EXPECT_TRUE(XSession::waitUntil([&] { return !session.dockedIcon().isEmpty(); }))
+            << "the XEmbed icon did not come back when the watcher went";
+    }
     EXPECT_TRUE(program->running()) << program->ending();
 }

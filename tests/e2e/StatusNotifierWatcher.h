@@ -23,8 +23,12 @@ public:
     QString itemService;
     QString itemPath;
 
+    // LayoutUpdated signals heard from the item's menu.
+    int layoutUpdates = 0;
+
 public slots:
     void RegisterStatusNotifierItem(const QString& serviceOrPath);
+    void recordLayoutUpdate(uint, int) { ++layoutUpdates; }
     void RegisterStatusNotifierHost(const QString&) {}
 
 signals:

@@ -27,6 +27,7 @@ XSession::XSession() = default;
 
 XSession::~XSession() {
     stop(trayHost_);
+    stop(windowManager_);
     stop(server_);
 }
 
@@ -66,9 +67,8 @@ bool XSession::startServer() {
                                   QIODevice::Append);
     server_->start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                    QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("800x600x24"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp")});
+                    QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("800x600x24"),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!server_->waitForStarted(10000))
         return false;
     if (!waitUntil([&] { return server_->canReadLine() || server_->state() != QProcess::Running; },
@@ -79,6 +79,17 @@ bool XSession::startServer() {
     return waitUntil([&] {
         return server_->state() == QProcess::Running &&
                !run(QStringLiteral("xdpyinfo"), {}).isEmpty();
+    });
+}
+
+bool XSession::startWindowManager() {
+    windowManager_ = start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    // The manager is ready once it has announced itself on the root window.
+    return waitUntil([&] {
+        return windowManager_->state() == QProcess::Running &&
+               run(QStringLiteral("xprop"),
+                   {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                   .contains(QStringLiteral("window id"));
     });
 }
 

@@ -17,6 +17,8 @@ public:
 
     bool startServer();
     bool startTrayHost();
+    // openbox, for what needs a window manager (minimising, frames, the active window).
+    bool startWindowManager();
     void stopTrayHost();
     QString display() const { return display_; }
 
@@ -39,6 +41,7 @@ private:
     QString display_;
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> trayHost_;
+    std::unique_ptr<QProcess> windowManager_;
 };
 
 // The program copied into a program folder of its own and run on the session's display.

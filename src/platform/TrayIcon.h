@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QRect>
+#include <QSystemTrayIcon>
+#include <memory>
+
+class QMenu;
+
+// The program's icon in the desktop's notification area, shown the way the desktop can take
+// it: as a StatusNotifierItem whenever a watcher runs (also one that starts or restarts
+// later, and on Wayland), else, on X11, as an XEmbed tray icon. Never both at once.
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    enum class Kind { None, StatusNotifierItem, XEmbed };
+
+    TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    // The menu that hosts draw themselves; withheld, they are given an empty one.
+    void setMenu(QMenu* menu);
+    void setMenuWithheld(bool withheld);
+    void show();
+    void hide();
+    Kind kind() const;
+    // The icon's place on the screen where the platform tells it, else empty.
+    QRect geometry() const;
+
+signals:
+    // A click that the program handles (hosts that draw the menu keep theirs).
+    void activated(QSystemTrayIcon::ActivationReason reason);
+    void kindChanged(TrayIcon::Kind kind);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d_;
+};

@@ -1,0 +1,195 @@
+#include "platform/posix/DBusMenuExporter.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+class MenuChangeFilter : public QObject {
+public:
+    MenuChangeFilter(QObject* parent, std::function<void()> changed)
+        : QObject(parent), changed_(std::move(changed)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ActionAdded:
+        case QEvent::ActionRemoved:
+        case QEvent::ActionChanged:
+            changed_();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+} // namespace
+
+QString DBusMenuExporter::label(const QString& caption) {
+    QString out;
+    out.reserve(caption.size() + 4);
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i);
+        if (c == QLatin1Char('_')) {
+            out += QStringLiteral("__");
+        } else if (c == QLatin1Char('&')) {
+            // "&&" is a plain ampersand; "&x" makes x the access key; a last "&" shows nothing.
+            if (i + 1 < caption.size() && caption.at(i + 1) == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+            } else if (i + 1 < caption.size()) {
+                out += QLatin1Char('_');
+            }
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+DBusMenuExporter::DBusMenuExporter(QObject* parent) : QObject(parent) {
+    registerTrayDBusTypes();
+}
+
+void DBusMenuExporter::setMenu(QMenu* menu) {
+    menu_ = menu;
+    if (menu)
+        menu->installEventFilter(new MenuChangeFilter(this, [this] { scheduleUpdate(); }));
+    scheduleUpdate();
+}
+
+void DBusMenuExporter::setWithheld(bool withheld) {
+    if (withheld == withheld_)
+        return;
+    withheld_ = withheld;
+    scheduleUpdate();
+}
+
+QString DBusMenuExporter::textDirection() const {
+    return QGuiApplication::layoutDirection() == Qt::RightToLeft ? QStringLiteral("rtl")
+                                                                 : QStringLiteral("ltr");
+}
+
+// Many entries change at once when the slots are rewritten: hosts hear of it once.
+void DBusMenuExporter::scheduleUpdate() {
+    if (updatePending_)
+        return;
+    updatePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        updatePending_ = false;
+        emit LayoutUpdated(++revision_, 0);
+    });
+}
+
+QAction* DBusMenuExporter::action(int id) const {
+    if (!menu_ || withheld_ || id < 1)
+        return nullptr;
+    const QList<QAction*> actions = menu_->actions();
+    return id <= actions.size() ? actions.at(id - 1) : nullptr;
+}
+
+bool DBusMenuExporter::exists(int id) const {
+    return id == 0 || action(id) != nullptr;
+}
+
+QVariantMap DBusMenuExporter::properties(int id, const QStringList& names) const {
+    QVariantMap props;
+    if (id == 0) {
+        if (menu_ && !withheld_)
+            props.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+    } else if (const QAction* a = action(id)) {
+        // Defaults (enabled, visible, a standard entry) are left out, as the protocol allows.
+        if (a->isSeparator()) {
+            props.insert(QStringLiteral("type"), QStringLiteral("separator"));
+        } else {
+            props.insert(QStringLiteral("label"), label(a->text()));
+            if (a->isCheckable()) {
+                props.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
+                props.insert(QStringLiteral("toggle-state"), a->isChecked() ? 1 : 0);
+            }
+        }
+        if (!a->isEnabled())
+            props.insert(QStringLiteral("enabled"), false);
+        if (!a->isVisible())
+            props.insert(QStringLiteral("visible"), false);
+    }
+    if (names.isEmpty())
+        return props;
+    QVariantMap wanted;
+    for (const QString& name : names) {
+        if (props.contains(name))
+            wanted.insert(name, props.value(name));
+    }
+    return wanted;
+}
+
+uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
+                                 DBusMenuLayoutItem& layout) {
+    layout = {};
+    layout.id = parentId;
+    layout.properties = properties(parentId, propertyNames);
+    // Only the root has children; a withheld menu has none.
+    if (parentId == 0 && recursionDepth != 0 && menu_ && !withheld_) {
+        const qsizetype count = menu_->actions().size();
+        for (int id = 1; id <= count; ++id)
+            layout.children << DBusMenuLayoutItem{id, properties(id, propertyNames), {}};
+    }
+    return revision_;
+}
+
+QList<DBusMenuItem> DBusMenuExporter::GetGroupProperties(const QList<int>& ids,
+                                                         const QStringList& propertyNames) {
+    QList<DBusMenuItem> items;
+    for (int id : ids) {
+        if (exists(id))
+            items << DBusMenuItem{id, properties(id, propertyNames)};
+    }
+    return items;
+}
+
+QDBusVariant DBusMenuExporter::GetProperty(int id, const QString& name) {
+    return QDBusVariant(properties(id, {name}).value(name));
+}
+
+void DBusMenuExporter::Event(int id, const QString& eventId, const QDBusVariant&, uint) {
+    if (eventId != QLatin1String("clicked"))
+        return;
+    QAction* a = action(id);
+    if (!a || a->isSeparator() || !a->isEnabled() || !a->isVisible())
+        return;
+    // The reply goes out first: the chosen command may open a modal box, and the host must
+    // not wait for it.
+    QTimer::singleShot(0, a, [a] { a->trigger(); });
+}
+
+QList<int> DBusMenuExporter::EventGroup(const QList<DBusMenuEvent>& events) {
+    QList<int> unknown;
+    for (const DBusMenuEvent& e : events) {
+        if (exists(e.id))
+            Event(e.id, e.eventId, e.data, e.timestamp);
+        else
+            unknown << e.id;
+    }
+    return unknown;
+}
+
+bool DBusMenuExporter::AboutToShow(int) {
+    // The exported layout is always current: the host never needs to fetch it again.
+    return false;
+}
+
+QList<int> DBusMenuExporter::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
+    idErrors.clear();
+    for (int id : ids) {
+        if (!exists(id))
+            idErrors << id;
+    }
+    return {};
+}

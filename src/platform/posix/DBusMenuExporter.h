@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDBusObjectPath>
+#include <QObject>
+#include <QPointer>
+
+#include "platform/posix/DBusTypes.h"
+
+class QAction;
+class QMenu;
+
+// Gives a QMenu to hosts that draw menus themselves, over com.canonical.dbusmenu. Entries
+// are numbered by their place in the menu from 1 (0 is the root), which never changes here.
+class DBusMenuExporter : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
+    Q_PROPERTY(uint Version READ version)
+    Q_PROPERTY(QString TextDirection READ textDirection)
+    Q_PROPERTY(QString Status READ status)
+    Q_PROPERTY(QStringList IconThemePath READ iconThemePath)
+public:
+    static QString path() { return QStringLiteral("/MenuBar"); }
+    // A caption with "&" access keys as a DBusMenu label with "_" ones.
+    static QString label(const QString& caption);
+
+    explicit DBusMenuExporter(QObject* parent = nullptr);
+    void setMenu(QMenu* menu);
+    // A withheld menu has no entries at all, so a host draws nothing.
+    void setWithheld(bool withheld);
+    bool withheld() const { return withheld_; }
+
+    uint version() const { return 3; }
+    QString textDirection() const;
+    QString status() const { return QStringLiteral("normal"); }
+    QStringList iconThemePath() const { return {}; }
+
+public slots:
+    Q_SCRIPTABLE uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
+                                DBusMenuLayoutItem& layout);
+    Q_SCRIPTABLE QList<DBusMenuItem> GetGroupProperties(const QList<int>& ids,
+                                                        const QStringList& propertyNames);
+    Q_SCRIPTABLE QDBusVariant GetProperty(int id, const QString& name);
+    Q_SCRIPTABLE void Event(int id, const QString& eventId, const QDBusVariant& data,
+                            uint timestamp);
+    Q_SCRIPTABLE QList<int> EventGroup(const QList<DBusMenuEvent>& events);
+    Q_SCRIPTABLE bool AboutToShow(int id);
+    Q_SCRIPTABLE QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors);
+
+signals:
+    Q_SCRIPTABLE void ItemsPropertiesUpdated(const QList<DBusMenuItem>& updatedProps,
+                                             const QList<DBusMenuItemKeys>& removedProps);
+    Q_SCRIPTABLE void LayoutUpdated(uint revision, int parent);
+    Q_SCRIPTABLE void ItemActivationRequested(int id, uint timestamp);
+
+private:
+    QAction* action(int id) const;
+    bool exists(int id) const;
+    QVariantMap properties(int id, const QStringList& names) const;
+    void scheduleUpdate();
+
+    QPointer<QMenu> menu_;
+    bool withheld_ = false;
+    bool updatePending_ = false;
+    uint revision_ = 1;
+};

@@ -1,0 +1,59 @@
+#include "platform/posix/StatusNotifierItem.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QtEndian>
+
+#include "platform/posix/DBusMenuExporter.h"
+
+QList<SniIconPixmap> StatusNotifierItem::pixmaps(const QIcon& icon) {
+    QList<SniIconPixmap> list;
+    for (int size : {16, 22, 24, 32, 48, 64}) {
+        const QImage image = icon.pixmap(size, size)
+                                 .toImage()
+                                 .scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                 .convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull())
+            continue;
+        SniIconPixmap pixmap{image.width(), image.height(), QByteArray()};
+        pixmap.argb.resize(qsizetype(image.width()) * image.height() * 4);
+        auto* out = reinterpret_cast<quint32*>(pixmap.argb.data());
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const quint32*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                *out++ = qToBigEndian(line[x]);
+        }
+        list << pixmap;
+    }
+    return list;
+}
+
+StatusNotifierItem::StatusNotifierItem(const QIcon& icon, const QString& toolTip,
+                                       const QString& iconName, Clicked clicked, QObject* parent)
+    : QObject(parent), pixmaps_(pixmaps(icon)), toolTip_(toolTip), iconName_(iconName),
+      clicked_(std::move(clicked)) {
+    registerTrayDBusTypes();
+}
+
+QDBusObjectPath StatusNotifierItem::menu() const {
+    return QDBusObjectPath(DBusMenuExporter::path());
+}
+
+// The host waits for the reply; what the click opens comes after it.
+void StatusNotifierItem::click(QSystemTrayIcon::ActivationReason reason) {
+    QTimer::singleShot(0, this, [this, reason] { clicked_(reason); });
+}
+
+void StatusNotifierItem::Activate(int, int) {
+    click(QSystemTrayIcon::Trigger);
+}
+
+void StatusNotifierItem::SecondaryActivate(int, int) {
+    click(QSystemTrayIcon::MiddleClick);
+}
+
+void StatusNotifierItem::ContextMenu(int, int) {
+    click(QSystemTrayIcon::Context);
+}
+
+void StatusNotifierItem::Scroll(int, const QString&) {}

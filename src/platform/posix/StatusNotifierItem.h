@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDBusObjectPath>
+#include <QIcon>
+#include <QObject>
+#include <QPoint>
+#include <QSystemTrayIcon>
+#include <functional>
+
+#include "platform/posix/DBusTypes.h"
+
+// The icon as a StatusNotifierItem: what hosts read (title, pictures, tooltip, menu) and the
+// clicks they pass on. The host draws the exported menu for either button (ItemIsMenu), so
+// a click reaches the program only from hosts that do not draw it.
+class StatusNotifierItem : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+    Q_PROPERTY(QString Category READ category)
+    Q_PROPERTY(QString Id READ id)
+    Q_PROPERTY(QString Title READ title)
+    Q_PROPERTY(QString Status READ status)
+    Q_PROPERTY(int WindowId READ windowId)
+    Q_PROPERTY(QString IconThemePath READ noName)
+    Q_PROPERTY(QString IconName READ iconName)
+    Q_PROPERTY(QList<SniIconPixmap> IconPixmap READ iconPixmap)
+    Q_PROPERTY(QString OverlayIconName READ noName)
+    Q_PROPERTY(QList<SniIconPixmap> OverlayIconPixmap READ noPixmap)
+    Q_PROPERTY(QString AttentionIconName READ noName)
+    Q_PROPERTY(QList<SniIconPixmap> AttentionIconPixmap READ noPixmap)
+    Q_PROPERTY(QString AttentionMovieName READ noName)
+    Q_PROPERTY(SniToolTip ToolTip READ toolTip)
+    Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
+public:
+    static QString path() { return QStringLiteral("/StatusNotifierItem"); }
+    // Pictures at the sizes panels use, as ARGB32 in network byte order.
+    static QList<SniIconPixmap> pixmaps(const QIcon& icon);
+
+    // A click that the host passed on, as Qt's tray icon reports one. (No signal: every
+    // signal of an object on the bus is looked at for relaying.)
+    using Clicked = std::function<void(QSystemTrayIcon::ActivationReason)>;
+
+    StatusNotifierItem(const QIcon& icon, const QString& toolTip, const QString& iconName,
+                       Clicked clicked, QObject* parent = nullptr);
+
+    QString category() const { return QStringLiteral("ApplicationStatus"); }
+    QString id() const { return QStringLiteral("lanternwick"); }
+    QString title() const { return QStringLiteral("Lanternwick"); }
+    QString status() const { return QStringLiteral("Active"); }
+    int windowId() const { return 0; }
+    QString iconName() const { return iconName_; }
+    QList<SniIconPixmap> iconPixmap() const { return pixmaps_; }
+    SniToolTip toolTip() const { return {QString(), {}, toolTip_, QString()}; }
+    bool itemIsMenu() const { return true; }
+    QDBusObjectPath menu() const;
+    QString noName() const { return {}; }
+    QList<SniIconPixmap> noPixmap() const { return {}; }
+
+public slots:
+    Q_SCRIPTABLE void Activate(int x, int y);
+    Q_SCRIPTABLE void SecondaryActivate(int x, int y);
+    Q_SCRIPTABLE void ContextMenu(int x, int y);
+    Q_SCRIPTABLE void Scroll(int delta, const QString& orientation);
+
+signals:
+    Q_SCRIPTABLE void NewTitle();
+    Q_SCRIPTABLE void NewIcon();
+    Q_SCRIPTABLE void NewAttentionIcon();
+    Q_SCRIPTABLE void NewOverlayIcon();
+    Q_SCRIPTABLE void NewToolTip();
+    Q_SCRIPTABLE void NewStatus(const QString& status);
+
+private:
+    void click(QSystemTrayIcon::ActivationReason reason);
+
+    QList<SniIconPixmap> pixmaps_;
+    QString toolTip_;
+    QString iconName_;
+    Clicked clicked_;
+};

@@ -1,0 +1,188 @@
+#include "platform/TrayIcon.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
+
+#include "platform/posix/DBusMenuExporter.h"
+#include "platform/posix/StatusNotifierItem.h"
+
+namespace {
+const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+} // namespace
+
+struct TrayIcon::Private {
+    TrayIcon* q;
+    QIcon icon;
+    QString toolTip;
+    QPointer<QMenu> menu;
+    bool withheld = false;
+    bool shown = false;
+    Kind kind = Kind::None;
+    QSystemTrayIcon* xembed = nullptr;
+    StatusNotifierItem* item = nullptr;
+    DBusMenuExporter* exporter = nullptr;
+    QDBusServiceWatcher* watcher = nullptr;
+    QString serviceName;
+    bool nameHeld = false;
+    quint64 attempt = 0;
+
+    void setKind(Kind k) {
+        if (k == kind)
+            return;
+        kind = k;
+        emit q->kindChanged(k);
+    }
+
+    // The objects hosts read are put on the session bus once; the bus name that makes the
+    // item visible is held only while the icon is shown.
+    bool exportOnBus() {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected())
+            return false;
+        if (item)
+            return true;
+        const QString themeName = QStringLiteral("lanternwick");
+        item = new StatusNotifierItem(
+            icon, toolTip, QIcon::hasThemeIcon(themeName) ? themeName : QString(),
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (kind == Kind::StatusNotifierItem)
+                    emit q->activated(reason);
+            },
+            q);
+        exporter = new DBusMenuExporter(q);
+        exporter->setMenu(menu);
+        exporter->setWithheld(withheld);
+        const auto contents = QDBusConnection::ExportScriptableContents;
+        bus.registerObject(StatusNotifierItem::path(), item, contents);
+        bus.registerObject(DBusMenuExporter::path(), exporter, contents);
+        watcher = new QDBusServiceWatcher(watcherService, bus,
+                                          QDBusServiceWatcher::WatchForOwnerChange, q);
+        QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, q,
+                         [this] { registerWithWatcher(); });
+        QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, q, [this] {
+            if (kind == Kind::StatusNotifierItem)
+                setKind(Kind::None);
+            fallBack();
+        });
+        serviceName = QStringLiteral("org.kde.StatusNotifierItem-%1-1")
+                          .arg(QCoreApplication::applicationPid());
+        return true;
+    }
+
+    // Asks the watcher to take the item; without one (or without a bus) the XEmbed icon
+    // stands in. One round trip, answered later: start-up never waits for the bus.
+    void registerWithWatcher() {
+        if (!shown || !exportOnBus()) {
+            fallBack();
+            return;
+        }
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!nameHeld) {
+            nameHeld = bus.registerService(serviceName);
+            if (!nameHeld) {
+                fallBack();
+                return;
+            }
+        }
+        const quint64 mine = ++attempt;
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(watcherService, watcherPath, watcherService,
+                                           QStringLiteral("RegisterStatusNotifierItem"));
+        call << serviceName;
+        auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call), q);
+        QObject::connect(pending, &QDBusPendingCallWatcher::finished, q,
+                         [this, mine](QDBusPendingCallWatcher* reply) {
+                             reply->deleteLater();
+                             if (mine != attempt || !shown)
+                                 return;
+                             if (reply->isError()) {
+                                 fallBack();
+                                 return;
+                             }
+                             dropXEmbed();
+                             setKind(Kind::StatusNotifierItem);
+                         });
+    }
+
+    void fallBack() {
+        if (!shown || kind == Kind::StatusNotifierItem)
+            return;
+        // Only an X11 desktop has XEmbed trays; elsewhere the icon waits for a watcher.
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            setKind(Kind::None);
+            return;
+        }
+        if (!xembed) {
+            xembed = new QSystemTrayIcon(icon, q);
+            xembed->setToolTip(toolTip);
+            QObject::connect(xembed, &QSystemTrayIcon::activated, q,
+                             [this](auto reason) { emit q->activated(reason); });
+        }
+        xembed->show();
+        setKind(Kind::XEmbed);
+    }
+
+    void dropXEmbed() {
+        delete xembed;
+        xembed = nullptr;
+    }
+};
+
+TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
+    : QObject(parent), d_(std::make_unique<Private>()) {
+    d_->q = this;
+    d_->icon = icon;
+    d_->toolTip = toolTip;
+}
+
+// The icon goes before the menu that it may still point to.
+TrayIcon::~TrayIcon() {
+    hide();
+}
+
+void TrayIcon::setMenu(QMenu* menu) {
+    d_->menu = menu;
+    if (d_->exporter)
+        d_->exporter->setMenu(menu);
+}
+
+void TrayIcon::setMenuWithheld(bool withheld) {
+    d_->withheld = withheld;
+    if (d_->exporter)
+        d_->exporter->setWithheld(withheld);
+}
+
+void TrayIcon::show() {
+    if (d_->shown)
+        return;
+    d_->shown = true;
+    d_->registerWithWatcher();
+}
+
+void TrayIcon::hide() {
+    if (!d_->shown)
+        return;
+    d_->shown = false;
+    ++d_->attempt;
+    d_->dropXEmbed();
+    // Giving up the name is what tells hosts that the item is gone.
+    if (d_->nameHeld)
+        QDBusConnection::sessionBus().unregisterService(d_->serviceName);
+    d_->nameHeld = false;
+    d_->setKind(Kind::None);
+}
+
+TrayIcon::Kind TrayIcon::kind() const {
+    return d_->kind;
+}
+
+QRect TrayIcon::geometry() const {
+    return d_->xembed ? d_->xembed->geometry() : QRect();
+}

@@ -1,0 +1,40 @@
+#include "platform/TrayIcon.h"
+
+#include <QMenu>
+
+// Windows has one notification area, and Qt's tray icon speaks to it directly.
+struct TrayIcon::Private {
+    QSystemTrayIcon* icon = nullptr;
+};
+
+TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
+    : QObject(parent), d_(std::make_unique<Private>()) {
+    d_->icon = new QSystemTrayIcon(icon, this);
+    d_->icon->setToolTip(toolTip);
+    connect(d_->icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+}
+
+TrayIcon::~TrayIcon() {
+    hide();
+}
+
+// The program pops its own menu up on every click there.
+void TrayIcon::setMenu(QMenu*) {}
+void TrayIcon::setMenuWithheld(bool) {}
+
+void TrayIcon::show() {
+    d_->icon->show();
+    emit kindChanged(Kind::XEmbed);
+}
+
+void TrayIcon::hide() {
+    d_->icon->hide();
+}
+
+TrayIcon::Kind TrayIcon::kind() const {
+    return d_->icon->isVisible() ? Kind::XEmbed : Kind::None;
+}
+
+QRect TrayIcon::geometry() const {
+    return d_->icon->geometry();
+}
