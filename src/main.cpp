@@ -6,6 +6,7 @@
 #include "platform/QtDialogs.h"
 #include "platform/Quit.h"
 #include "startup/Main.h"
+#include "windows/ProgramIcon.h"
 
 int main(int argc, char** argv) {
     // Taken before QApplication removes the arguments it understands.
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lanternwick"));
+    // Every window and box of the program shows the lantern, also the ones Qt makes.
+    QApplication::setWindowIcon(programIcon());
     // The program lives in the tray: hiding its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -5,18 +5,43 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+// The place given is that of the box's frame. Until a new window is mapped its frame is not
+// known, and Qt would put its inside there: it gets the frame of the window it opens from.
+QPoint QtDialogs::framePlace(const QPoint& frameTopLeft) {
+    const QWidget* from = QApplication::activeWindow();
+    if (!from || !from->isVisible())
+        return frameTopLeft;
+    return frameTopLeft + (from->geometry().topLeft() - from->frameGeometry().topLeft());
+}
+
+// Wide enough for the whole title beside the frame's icon and buttons: the titles carry the
+// place of the message at their end ("... - Remove Items"), which must not be cut off.
+int QtDialogs::widthForTitle(const QString& title) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int buttons = 4 * QFontMetrics(font).height() * 2;
+    return QFontMetrics(font).horizontalAdvance(title) + buttons;
+}
 
 Dialogs::Answer QtDialogs::messageBox(const QString& text, const QString& title, Icon icon,
                                       Buttons buttons) {
     QMessageBox box;
     box.setWindowTitle(title);
-    // CR LF in the program's texts is one line break on screen.
+    // Names and paths are shown as they are, never read as markup; CR LF in the program's
+    // texts is one line break on screen.
+    box.setTextFormat(Qt::PlainText);
     box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
     switch (icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);
@@ -35,13 +60,21 @@ Dialogs::Answer QtDialogs::messageBox(const QString& text, const QString& title,
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
-        box.exec();
-        return Answer::Ok;
+    } else {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
     }
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    // A message box sizes itself to its text, laying itself out anew at each change: a
+    // spacer across its grid, added last, keeps the title whole.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(
+            new QSpacerItem(widthForTitle(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+            grid->rowCount(), 0, 1, grid->columnCount());
+    const int answer = box.exec();
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    return answer == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
@@ -51,6 +84,7 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     auto* layout = new QVBoxLayout(&box);
     auto* label = new QLabel(prompt, &box);
+    label->setTextFormat(Qt::PlainText);
     auto* edit = new QLineEdit(withoutLineBreaks(defaultText), &box);
     label->setBuddy(edit);
     // A pasted line break would end up in the database file, which cannot hold one.
@@ -66,8 +100,9 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
     layout->addWidget(edit);
     layout->addWidget(buttons);
     edit->selectAll();
-    box.setMinimumWidth(360);
-    box.move(leftTwips / twipsX_, topTwips / twipsY_);
+    box.setMinimumWidth(std::max(360, widthForTitle(title)));
+    // The place is that of the box's frame, as for the program's own windows.
+    box.move(framePlace(QPoint(leftTwips / twipsX_, topTwips / twipsY_)));
     if (box.exec() != QDialog::Accepted)
         return {};
     return withoutLineBreaks(edit->text());

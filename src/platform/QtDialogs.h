@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 #include "platform/Dialogs.h"
 
 // The program's message and input boxes.
@@ -13,6 +15,9 @@ public:
                      int leftTwips, int topTwips) override;
 
 private:
+    static QPoint framePlace(const QPoint& frameTopLeft);
+    static int widthForTitle(const QString& title);
+
     int twipsX_;
     int twipsY_;
 };

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -89,6 +90,25 @@ TEST_F(TrayDesktop, TheIconDocksAndLeftAndRightPressesOpenTheMenuButNotTheMiddle
     closeMenu();
     EXPECT_FALSE(pressOpensMenu(icon, 2));
     EXPECT_TRUE(program->running());
+}
+
+TEST_F(TrayDesktop, ADoubleClickWithEitherButtonLeavesTheMenuOpen) {
+    writeItems();
+    const QString icon = startDocked();
+    ASSERT_FALSE(icon.isEmpty()) << "the icon never docked";
+    for (const char* button : {"1", "3"}) {
+        SCOPED_TRACE(button);
+        session.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--window"), icon,
+                     QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
+                     QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                     QStringLiteral("80"), QString::fromLatin1(button)});
+        EXPECT_TRUE(XSession::waitUntil([&] { return visibleWindowCount() > 1; }, 3000));
+        // Still open a while later: the second press did not close it.
+        QThread::msleep(500);
+        EXPECT_GT(visibleWindowCount(), 1) << "the second press closed the menu";
+        closeMenu();
+    }
 }
 
 TEST_F(TrayDesktop, ItemsStartFromTheKeyboardAndMarkedOnesStartInSlotOrder) {

@@ -1,0 +1,171 @@
+#include <QPoint>
+#include <QRegularExpression>
+#include <QThread>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include "XSession.h"
+#include "database/DatabaseFormat.h"
+
+namespace {
+
+// The program under a real window manager (openbox), where frames, icons and taskbar hints
+// are what the user sees.
+struct ManagedDesktop : ::testing::Test {
+    XSession session;
+    std::unique_ptr<ProgramUnderTest> program;
+    QString icon;
+
+    void SetUp() override {
+        ASSERT_TRUE(session.startServer());
+        ASSERT_TRUE(session.startWindowManager());
+        ASSERT_TRUE(session.startTrayHost());
+        program = std::make_unique<ProgramUnderTest>(session);
+        SlotArray items;
+        items[0] = {QStringLiteral("Editor"), QStringLiteral("true"), false, true};
+        program->folder.write(
+            QStringLiteral("Lanternwick.ini"),
+            DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
+        ASSERT_TRUE(program->start());
+        ASSERT_TRUE(XSession::waitUntil([&] { return !(icon = session.dockedIcon()).isEmpty(); }));
+    }
+
+    void key(const QString& name) {
+        session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+        // An access key clicks its button a moment later.
+        QThread::msleep(300);
+    }
+
+    QString window(const QString& title) {
+        QString id;
+        XSession::waitUntil([&] {
+            id = session
+                     .run(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--name"),
+                           QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                     .value(0);
+            return !id.isEmpty();
+        });
+        return id;
+    }
+
+    QString property(const QString& id, const QString& name) {
+        return session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, name});
+    }
+
+    // The top left corner of the window's frame, as the user sees the window.
+    QPoint frameTopLeft(const QString& id) {
+        const QString geometry =
+            session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+        const auto at =
+            QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(geometry);
+        const auto extents = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+                                 .match(property(id, QStringLiteral("_NET_FRAME_EXTENTS")));
+        if (!at.hasMatch() || !extents.hasMatch())
+            return {-1000, -1000};
+        return {at.captured(1).toInt() - extents.captured(1).toInt(),
+                at.captured(2).toInt() - extents.captured(3).toInt()};
+    }
+
+    QString openOptions() {
+        session.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QStringLiteral("--window"), icon,
+                     QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
+                     QStringLiteral("3")});
+        const auto shown = [&] { return session.visibleWindows(program->pid()).size(); };
+        XSession::waitUntil([&] { return shown() > 0; }, 3000);
+        key(QStringLiteral("o"));
+        const QString id = window(QStringLiteral("Lanternwick - Options"));
+        waitForFocus(id);
+        return id;
+    }
+
+    // Keys go to the window with the keyboard focus, which the manager gives a new window
+    // a moment after it maps.
+    bool waitForFocus(const QString& id) {
+        return XSession::waitUntil([&] {
+            return session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")})
+                       .trimmed() == id;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(ManagedDesktop, InputBoxesAndBrowseOpenBesideTheOptionsWindowByTheirFrames) {
+    const QString options = openOptions();
+    ASSERT_FALSE(options.isEmpty());
+    const QPoint origin = frameTopLeft(options);
+    key(QStringLiteral("alt+s")); // one item, selected: Browse is enabled
+    struct Case {
+        const char* keys;
+        const char* title;
+    };
+    // Browse first: a cancelled Add clears the selection.
+    for (const Case& c : {Case{"alt+b", "Lanternwick - Options - Browse [Editor]"},
+                          Case{"alt+a", "Lanternwick - Add Item"}}) {
+        SCOPED_TRACE(c.title);
+        key(QString::fromLatin1(c.keys));
+        const QString box = window(QString::fromLatin1(c.title));
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_EQ(frameTopLeft(box) - origin, QPoint(29, 56));
+        waitForFocus(box);
+        key(QStringLiteral("Escape"));
+        waitForFocus(options);
+    }
+}
+
+TEST_F(ManagedDesktop, EveryWindowAndBoxCarriesTheLanternAndBrowseHasNoTaskbarButton) {
+    const QString options = openOptions();
+    ASSERT_FALSE(options.isEmpty());
+    // The same pictures as the Options window, not the manager's generic icon.
+    const QString lantern = property(options, QStringLiteral("_NET_WM_ICON"));
+    ASSERT_TRUE(lantern.contains(QStringLiteral("Icon (")));
+    const auto hasIcon = [&](const QString& id) {
+        return property(id, QStringLiteral("_NET_WM_ICON")) == lantern;
+    };
+
+    key(QStringLiteral("alt+s"));
+    key(QStringLiteral("alt+b"));
+    const QString browse = window(QStringLiteral("Lanternwick - Options - Browse [Editor]"));
+    ASSERT_FALSE(browse.isEmpty());
+    EXPECT_TRUE(hasIcon(browse));
+    // Taskbars leave out windows that say so or that belong to another window.
+    const QString state = property(browse, QStringLiteral("_NET_WM_STATE"));
+    const QString transient = property(browse, QStringLiteral("WM_TRANSIENT_FOR"));
+    EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")) ||
+                transient.contains(QStringLiteral("window id")))
+        << state.toStdString() << transient.toStdString();
+    waitForFocus(browse);
+    key(QStringLiteral("Escape"));
+    waitForFocus(options);
+
+    key(QStringLiteral("alt+s"));
+    key(QStringLiteral("alt+m")); // Remove asks first
+    const QString question = window(QStringLiteral("Lanternwick - Options - Remove Items"));
+    ASSERT_FALSE(question.isEmpty());
+    EXPECT_TRUE(hasIcon(question));
+    session.screenshot(QStringLiteral("remove-question"));
+    // The whole title fits: the box is wider than the title's text with the frame's buttons
+    // (about 7 pixels a character in the manager's title font).
+    const auto width = [&](const QString& id) {
+        const auto m = QRegularExpression(QStringLiteral("Geometry: (\\d+)x"))
+                           .match(session.run(QStringLiteral("xdotool"),
+                                              {QStringLiteral("getwindowgeometry"), id}));
+        return m.captured(1).toInt();
+    };
+    EXPECT_GE(width(question), 7 * int(std::strlen("Lanternwick - Options - Remove Items")) + 80);
+    waitForFocus(question);
+    key(QStringLiteral("Escape"));
+
+    key(QStringLiteral("alt+a"));
+    const QString add = window(QStringLiteral("Lanternwick - Add Item"));
+    ASSERT_FALSE(add.isEmpty());
+    EXPECT_TRUE(hasIcon(add));
+    waitForFocus(add);
+    key(QStringLiteral("Escape"));
+}

@@ -1,0 +1,200 @@
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include "MainWindowFixture.h"
+#include "notify/NotifyIcon.h"
+#include "notify/PopupMenu.h"
+#include "platform/posix/DBusMenuExporter.h"
+
+namespace {
+
+struct LabelCase {
+    const char* caption;
+    const char* label;
+    friend void PrintTo(const LabelCase& c, std::ostream* os) { *os << '"' << c.caption << '"'; }
+};
+
+class DBusMenuLabels : public ::testing::TestWithParam<LabelCase> {};
+
+// Host-drawn menus mark the access key with "_" and need "__" for an underscore.
+TEST_P(DBusMenuLabels, ConvertAccessKeysAndEscapeUnderscores) {
+    EXPECT_EQ(DBusMenuExporter::label(QString::fromUtf8(GetParam().caption)),
+              QString::fromUtf8(GetParam().label));
+}
+
+INSTANTIATE_TEST_SUITE_P(Captions, DBusMenuLabels,
+                         ::testing::Values(LabelCase{"&Options...", "_Options..."},
+                                           LabelCase{"run_backup", "run__backup"},
+                                           LabelCase{"Tom && Jerry", "Tom & Jerry"},
+                                           LabelCase{"&Rock && _roll", "_Rock & __roll"},
+                                           LabelCase{"tail&", "tail"},
+                                           LabelCase{"plain", "plain"}));
+
+// What a host reads: the visible entries as "label [disabled] [checked]" and "-".
+QStringList shownEntries(DBusMenuExporter& exporter) {
+    DBusMenuLayoutItem root;
+    exporter.GetLayout(0, -1, {}, root);
+    QStringList shown;
+    for (const DBusMenuLayoutItem& child : root.children) {
+        const QVariantMap& p = child.properties;
+        if (!p.value(QStringLiteral("visible"), true).toBool())
+            continue;
+        QString text = p.value(QStringLiteral("type")) == QStringLiteral("separator")
+                           ? QStringLiteral("-")
+                           : p.value(QStringLiteral("label")).toString();
+        if (!p.value(QStringLiteral("enabled"), true).toBool())
+            text += QStringLiteral(" [disabled]");
+        if (p.value(QStringLiteral("toggle-state")).toInt() == 1)
+            text += QStringLiteral(" [checked]");
+        shown << text;
+    }
+    return shown;
+}
+
+struct ExportedMenu : MainWindowFixture {
+    DBusMenuExporter exporter;
+    ExportedMenu() {
+        MenuModel& menu = window.menu();
+        menu.mnuItems[1] = {QStringLiteral("&Kilo"), QStringLiteral("kilo"), true, true};
+        menu.mnuItems[4] = {QStringLiteral("Lima"), QStringLiteral("lima"), false, true};
+        menu.mnuSeparatore1Visible = true;
+        menu.mnuStartItemEnabled = true;
+        menu.commit();
+        exporter.setMenu(window.mnuMain());
+    }
+    int idOf(const QAction* action) const {
+        return static_cast<int>(window.mnuMain()->actions().indexOf(action)) + 1;
+    }
+};
+
+} // namespace
+
+TEST_F(ExportedMenu, CarriesTheEntriesWithTheirStates) {
+    EXPECT_EQ(
+        shownEntries(exporter),
+        (QStringList{QStringLiteral("_Cancel"), QStringLiteral("_Start Selected Items"),
+                     QStringLiteral("-"), QStringLiteral("_Kilo [checked]"), QStringLiteral("Lima"),
+                     QStringLiteral("-"), QStringLiteral("_Options... [disabled]"),
+                     QStringLiteral("_About Lanternwick... [disabled]"),
+                     QStringLiteral("_Exit Lanternwick")}));
+    // A marked entry is a check-mark toggle; an unmarked one is no toggle at all.
+    const int kilo = idOf(window.mnuMain()->mnuItems[1]);
+    const int lima = idOf(window.mnuMain()->mnuItems[4]);
+    const QList<DBusMenuItem> props = exporter.GetGroupProperties({kilo, lima}, {});
+    ASSERT_EQ(props.size(), 2);
+    EXPECT_EQ(props[0].properties.value(QStringLiteral("toggle-type")),
+              QVariant(QStringLiteral("checkmark")));
+    EXPECT_FALSE(props[1].properties.contains(QStringLiteral("toggle-type")));
+    EXPECT_FALSE(exporter.AboutToShow(0));
+}
+
+TEST_F(ExportedMenu, AChangeOfTheSlotsIsAnnouncedOnceAndShown) {
+    int updates = 0;
+    QObject::connect(&exporter, &DBusMenuExporter::LayoutUpdated, [&](uint, int) { ++updates; });
+    QCoreApplication::processEvents();
+    updates = 0;
+    MenuModel& menu = window.menu();
+    menu.mnuItems[4] = {QStringLiteral("Mike"), QStringLiteral("mike"), true, true};
+    menu.mnuItems[7] = {QStringLiteral("November"), QStringLiteral("n"), false, true};
+    menu.commit();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(shownEntries(exporter).contains(QStringLiteral("Mike [checked]")));
+    EXPECT_TRUE(shownEntries(exporter).contains(QStringLiteral("November")));
+}
+
+TEST_F(ExportedMenu, AClickRunsTheEntryAfterTheReplyAndAWithheldMenuIsEmpty) {
+    const int lima = idOf(window.mnuMain()->mnuItems[4]);
+    exporter.Event(lima, QStringLiteral("clicked"), QDBusVariant(0), 0);
+    EXPECT_TRUE(starter.started.isEmpty()) << "started before the host had its reply";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(starter.started, QStringList{QStringLiteral("lima")});
+    // The mark of a chosen entry stays as it was.
+    EXPECT_FALSE(window.mnuMain()->mnuItems[4]->isChecked());
+
+    exporter.setWithheld(true);
+    DBusMenuLayoutItem root;
+    exporter.GetLayout(0, -1, {}, root);
+    EXPECT_TRUE(root.children.isEmpty());
+    EXPECT_FALSE(root.properties.contains(QStringLiteral("children-display")));
+    exporter.Event(lima, QStringLiteral("clicked"), QDBusVariant(0), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(starter.started.size(), 1) << "a withheld menu ran an entry";
+    EXPECT_EQ(exporter.EventGroup({{lima, QStringLiteral("clicked"), QDBusVariant(0), 0}}),
+              QList<int>{lima});
+}
+
+// Each tray message and whether it opens the menu (Options closed) .
+struct MessageCase {
+    QSystemTrayIcon::ActivationReason reason;
+    int message;
+    bool opens;
+    friend void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.message; }
+};
+
+class TrayMessages : public MainWindowFixture, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(TrayMessages, MapToMouseMessagesThatOpenTheMenuOrNot) {
+    const MessageCase& c = GetParam();
+    ASSERT_EQ(NotifyIcon::mouseMessage(c.reason), c.message);
+    window.picNotifier_MouseMove(c.message);
+    EXPECT_EQ(window.IconMouseMessage, c.message);
+    EXPECT_EQ(window.mnuMain()->isVisible(), c.opens);
+    window.mnuMain()->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, TrayMessages,
+                         ::testing::Values(MessageCase{QSystemTrayIcon::Trigger, 513, true},
+                                           MessageCase{QSystemTrayIcon::DoubleClick, 515, true},
+                                           MessageCase{QSystemTrayIcon::Context, 516, true},
+                                           MessageCase{QSystemTrayIcon::MiddleClick, 519, false},
+                                           MessageCase{QSystemTrayIcon::Unknown, 0, false}));
+
+TEST_F(MainWindowFixture, TheRightDoubleClickMessageOpensTheMenuToo) {
+    window.picNotifier_MouseMove(NotifyIcon::WM_RBUTTONDBLCLK);
+    EXPECT_TRUE(window.mnuMain()->isVisible());
+    window.mnuMain()->close();
+}
+
+TEST_F(MainWindowFixture, AClickWhileOptionsIsOpenBringsItBackAndOpensNoMenu) {
+    window.mnuOptionsItem_Click();
+    ASSERT_TRUE(window.OptionsShowing);
+    window.showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isMinimized());
+    window.picNotifier_MouseMove(NotifyIcon::WM_LBUTTONDOWN);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.mnuMain()->isVisible());
+    window.cmdCancel_Click();
+}
+
+namespace {
+void pressAt(QWidget* menu, const QPoint& global) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(menu->mapFromGlobal(global)),
+                      QPointF(global), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(menu, &press);
+}
+} // namespace
+
+TEST_F(MainWindowFixture, ASecondPressOnTheIconLeavesTheMenuOpenAnyOtherPressClosesIt) {
+    PopupMenu* menu = window.mnuMain();
+    // An icon in the top left corner; the menu opens beside it, down and to the right.
+    const QRect icon(0, 0, 24, 24);
+    menu->popUpFromIcon(QPoint(24, 24), icon);
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_FALSE(menu->geometry().contains(QPoint(10, 10)));
+    pressAt(menu, QPoint(10, 10));
+    EXPECT_TRUE(menu->isVisible()) << "the double click closed the menu";
+    // Only the one press after opening counts; the next one outside closes it as usual.
+    pressAt(menu, QPoint(10, 10));
+    EXPECT_FALSE(menu->isVisible());
+
+    menu->popUpFromIcon(QPoint(24, 24), icon);
+    pressAt(menu, QPoint(10, 300));
+    EXPECT_FALSE(menu->isVisible()) << "a press elsewhere must close the menu";
+}
