@@ -11,7 +11,8 @@ static void loadPictures() {
 QIcon programIcon() {
     loadPictures();
     QIcon icon;
-    for (int size : {16, 32, 64})
+    // Each panel size has a picture of its own; none is scaled from another.
+    for (int size : {16, 22, 24, 32, 48, 64})
         icon.addFile(QStringLiteral(":/windows/lanternwick-%1.png").arg(size), QSize(size, size));
     return icon;
 }

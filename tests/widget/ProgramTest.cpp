@@ -56,7 +56,9 @@ TEST_F(ProgramFixture, StartUpLoadsTheItemsAndEnablesOptionsAndAboutLast) {
     EXPECT_TRUE(menu->mnuAboutItem->isEnabled());
     EXPECT_FALSE(program->frmLanternwick->isVisible());
     EXPECT_FALSE(program->frmLanternwick->OptionsShowing);
-    EXPECT_FALSE(program->frmLanternwick->windowIcon().pixmap(16, 16).isNull());
+    // A picture for every size panels use, so that none is scaled from another.
+    EXPECT_EQ(program->frmLanternwick->windowIcon().availableSizes(),
+              (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
     EXPECT_TRUE(starter.started.isEmpty());
 }
 
