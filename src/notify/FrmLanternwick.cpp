@@ -60,10 +60,7 @@ void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
     if (OptionsShowing) {
         // No menu while Options is open; a click finds the window again, also a minimised
         // one or one behind other windows.
-        if (isMinimized())
-            showNormal();
-        raise();
-        activateWindow();
+        desktop_.bringToFront(this);
         return;
     }
     switch (IconMouseMessage) {

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
+#include <QWidget>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -73,4 +74,11 @@ bool SystemDesktop::copyToClipboard(const QString& text) {
     clipboard->clear();
     clipboard->setText(text);
     return clipboard->text() == text;
+}
+
+void SystemDesktop::bringToFront(QWidget* window) {
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
 }

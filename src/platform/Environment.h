@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // What the program learns from the OS once, at start.
 namespace Environment {
 // Everything after the program's name on its command line, as one string. Must be taken
@@ -22,6 +24,8 @@ public:
     virtual int screenHeightTwips() const = 0;
     // Clears the clipboard and puts the text on it; false when that failed.
     virtual bool copyToClipboard(const QString& text) = 0;
+    // Shows the window in front, restoring it when minimised, at the user's request.
+    virtual void bringToFront(QWidget* window) = 0;
 };
 
 class SystemDesktop : public Desktop {
@@ -30,6 +34,7 @@ public:
     int screenWidthTwips() const override;
     int screenHeightTwips() const override;
     bool copyToClipboard(const QString& text) override;
+    void bringToFront(QWidget* window) override;
 
 private:
     int twipsX_;

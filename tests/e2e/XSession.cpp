@@ -5,36 +5,205 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QThread>
 #include <unistd.h>
 
-namespace {
-
-QProcessEnvironment sessionEnvironment(const QString& display) {
+QProcessEnvironment XSession::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("DISPLAY"), display_);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // No session bus: the icon goes to the XEmbed tray host, not to a StatusNotifier watcher.
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("SESSION_MANAGER"));
+    // No session bus: the icon goes to the XEmbed tray host, not to a watcher.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               busAddress_.isEmpty() ? QStringLiteral("disabled:") : busAddress_);
+    if (home_) {
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_->file(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home_->file(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_->file(QStringLiteral("runtime")));
+    }
     return env;
 }
-
-} // namespace
 
 XSession::XSession() = default;
 
 XSession::~XSession() {
+    stop(panel_);
     stop(trayHost_);
     stop(windowManager_);
+    stop(bus_);
     stop(server_);
+}
+
+const char* XSession::name(Panel panel) {
+    switch (panel) {
+    case Panel::Tint2:
+        return "tint2";
+    case Panel::XfcePanel:
+        return "xfce4-panel";
+    case Panel::LxqtStatusNotifier:
+        return "lxqt-panel (statusnotifier)";
+    case Panel::LxqtWithTray:
+        return "lxqt-panel (statusnotifier, tray)";
+    }
+    return "";
+}
+
+bool XSession::startBus() {
+    home_ = std::make_unique<TempFolder>();
+    for (const char* folder : {"config", "cache", "runtime"})
+        QDir(home_->path()).mkpath(QString::fromLatin1(folder));
+    QFile::setPermissions(home_->file(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    bus_ = std::make_unique<QProcess>();
+    // Services the bus starts on demand (xfconfd for the Xfce panel) read the same folders;
+    // the bus tells them its own address.
+    QProcessEnvironment env = environment();
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    bus_->setProcessEnvironment(env);
+    bus_->start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                 QStringLiteral("--print-address=1")});
+    if (!bus_->waitForStarted(10000) || !waitUntil([&] { return bus_->canReadLine(); }, 10000))
+        return false;
+    busAddress_ = QString::fromUtf8(bus_->readLine()).trimmed();
+    return !busAddress_.isEmpty();
+}
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text);
+}
+
+const char lxqtPanel[] = R"(panels=panel1
+
+[panel1]
+plugins=%1
+position=Bottom
+desktop=0
+alignment=-1
+panelSize=32
+iconSize=22
+lineCount=1
+
+[statusnotifier]
+type=statusnotifier
+
+[tray]
+type=tray
+)";
+
+const char xfcePanel[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=8;x=400;y=584"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="32"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+)";
+
+const char tint2Panel[] = R"(panel_items = S
+panel_position = bottom left horizontal
+panel_size = 100% 32
+panel_background_id = 0
+systray_padding = 4 4 4
+systray_icon_size = 22
+)";
+
+} // namespace
+
+bool XSession::startPanel(Panel panel) {
+    const QString config = home_ ? home_->file(QStringLiteral("config")) : QString();
+    std::unique_ptr<QProcess> started;
+    switch (panel) {
+    case Panel::Tint2:
+        writeFile(config + QStringLiteral("/tint2/tint2rc"), tint2Panel);
+        started = start(QStringLiteral("tint2"),
+                        {QStringLiteral("-c"), config + QStringLiteral("/tint2/tint2rc")});
+        break;
+    case Panel::XfcePanel:
+        writeFile(config + QStringLiteral("/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"),
+                  xfcePanel);
+        started = start(QStringLiteral("xfce4-panel"), {});
+        break;
+    case Panel::LxqtStatusNotifier:
+    case Panel::LxqtWithTray:
+        writeFile(config + QStringLiteral("/lxqt/panel.conf"),
+                  QByteArray(lxqtPanel).replace("%1", panel == Panel::LxqtWithTray
+                                                          ? "statusnotifier,tray"
+                                                          : "statusnotifier"));
+        started = start(QStringLiteral("lxqt-panel"), {});
+        break;
+    }
+    panel_ = std::move(started);
+    if (!panel_)
+        return false;
+    // Ready once its window is on the screen.
+    return waitUntil([&] {
+        return panel_->state() == QProcess::Running &&
+               !run(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), QString::number(panel_->processId())})
+                    .trimmed()
+                    .isEmpty();
+    });
+}
+
+void XSession::stopPanel() {
+    stop(panel_);
+}
+
+QList<qint64> XSession::panelPids() const {
+    QList<qint64> pids;
+    if (!panel_)
+        return pids;
+    pids << panel_->processId();
+    // Children found by their parent in /proc, level by level.
+    QMap<qint64, qint64> parentOf;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parentOf[pid] = fields[1].toLongLong();
+    }
+    for (qsizetype i = 0; i < pids.size(); ++i) {
+        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+            if (it.value() == pids[i])
+                pids << it.key();
+        }
+    }
+    return pids;
 }
 
 std::unique_ptr<QProcess> XSession::start(const QString& program,
                                           const QStringList& arguments) const {
     auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(sessionEnvironment(display_));
+    process->setProcessEnvironment(environment());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QStringLiteral(LW_SCREENSHOT_DIR "/../e2e-") +
                                       QFileInfo(program).fileName() + QStringLiteral(".log"),
@@ -82,8 +251,10 @@ bool XSession::startServer() {
     });
 }
 
-bool XSession::startWindowManager() {
-    windowManager_ = start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+bool XSession::startWindowManager(const QString& program) {
+    windowManager_ = start(program, program == QLatin1String("openbox")
+                                        ? QStringList{QStringLiteral("--sm-disable")}
+                                        : QStringList{});
     // The manager is ready once it has announced itself on the root window.
     return waitUntil([&] {
         return windowManager_->state() == QProcess::Running &&
@@ -134,7 +305,7 @@ void XSession::stopTrayHost() {
 
 QString XSession::run(const QString& tool, const QStringList& arguments, int timeoutMs) const {
     QProcess process;
-    process.setProcessEnvironment(sessionEnvironment(display_));
+    process.setProcessEnvironment(environment());
     process.start(tool, arguments);
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
@@ -192,7 +363,7 @@ QString XSession::dockedIcon() const {
 bool XSession::screenshot(const QString& name, const QString& window) const {
     const QString file = QStringLiteral(LW_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
     QProcess process;
-    process.setProcessEnvironment(sessionEnvironment(display_));
+    process.setProcessEnvironment(environment());
     process.start(QStringLiteral("import"), {QStringLiteral("-window"), window, file});
     return process.waitForFinished(15000) && process.exitCode() == 0;
 }
@@ -219,7 +390,7 @@ ProgramUnderTest::~ProgramUnderTest() {
 
 bool ProgramUnderTest::start(const QStringList& arguments) {
     process_ = std::make_unique<QProcess>();
-    QProcessEnvironment env = sessionEnvironment(session_.display());
+    QProcessEnvironment env = session_.environment();
     if (!bus_.isEmpty())
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
     process_->setProcessEnvironment(env);

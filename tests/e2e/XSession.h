@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -12,13 +13,31 @@
 // Everything it starts it stops by process id, also when a test fails.
 class XSession {
 public:
+    // Real panels from Debian, each as a desktop runs it.
+    enum class Panel {
+        Tint2,              // XEmbed only
+        XfcePanel,          // its notification area hosts XEmbed icons and StatusNotifierItems
+        LxqtStatusNotifier, // StatusNotifierItems only
+        LxqtWithTray,       // also its tray plugin, which hands XEmbed icons on as items
+    };
+    static const char* name(Panel panel);
+
     XSession();
     ~XSession();
 
     bool startServer();
+    // A private session bus, with configuration and runtime folders of the session's own;
+    // every process started afterwards (the program too) uses it.
+    bool startBus();
+    bool startPanel(Panel panel);
+    void stopPanel();
+    // The panel's process and those it started (Xfce runs its plugins apart).
+    QList<qint64> panelPids() const;
+    // The process environment of the session's programs.
+    QProcessEnvironment environment() const;
     bool startTrayHost();
-    // openbox, for what needs a window manager (minimising, frames, the active window).
-    bool startWindowManager();
+    // openbox (or another manager), for what needs one (minimising, frames, the active window).
+    bool startWindowManager(const QString& program = QStringLiteral("openbox"));
     void stopTrayHost();
     QString display() const { return display_; }
 
@@ -42,6 +61,10 @@ private:
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> trayHost_;
     std::unique_ptr<QProcess> windowManager_;
+    std::unique_ptr<QProcess> bus_;
+    std::unique_ptr<QProcess> panel_;
+    QString busAddress_;
+    std::unique_ptr<TempFolder> home_;
 };
 
 // The program copied into a program folder of its own and run on the session's display.
@@ -51,7 +74,7 @@ public:
     ~ProgramUnderTest();
 
     TempFolder folder;
-    // Runs the program on this session bus instead of none.
+    // Runs the program on this session bus instead of the session's.
     void setSessionBus(const QString& address) { bus_ = address; }
     bool start(const QStringList& arguments = {});
     qint64 pid() const;

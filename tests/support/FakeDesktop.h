@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
+#include <QWidget>
 
 #include "platform/Environment.h"
 
@@ -12,6 +14,11 @@ struct FakeDesktop : Desktop {
     QStringList clipboard;
     int screenWidthTwips() const override { return width; }
     int screenHeightTwips() const override { return height; }
+    QList<QWidget*> broughtToFront;
+    void bringToFront(QWidget* window) override {
+        broughtToFront << window;
+        window->showNormal();
+    }
     bool copyToClipboard(const QString& text) override {
         if (clipboardWorks)
             clipboard << text;

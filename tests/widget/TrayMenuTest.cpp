@@ -167,6 +167,7 @@ TEST_F(MainWindowFixture, AClickWhileOptionsIsOpenBringsItBackAndOpensNoMenu) {
     QCoreApplication::processEvents();
     ASSERT_TRUE(window.isMinimized());
     window.picNotifier_MouseMove(NotifyIcon::WM_LBUTTONDOWN);
+    EXPECT_EQ(desktop.broughtToFront, QList<QWidget*>{&window});
     EXPECT_FALSE(window.isMinimized());
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.mnuMain()->isVisible());

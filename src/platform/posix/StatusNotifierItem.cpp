@@ -36,7 +36,16 @@ StatusNotifierItem::StatusNotifierItem(const QIcon& icon, const QString& toolTip
 }
 
 QDBusObjectPath StatusNotifierItem::menu() const {
-    return QDBusObjectPath(DBusMenuExporter::path());
+    return QDBusObjectPath(menuWithheld_ ? QStringLiteral("/") : DBusMenuExporter::path());
+}
+
+void StatusNotifierItem::setMenuWithheld(bool withheld) {
+    if (withheld == menuWithheld_)
+        return;
+    menuWithheld_ = withheld;
+    // There is no signal for the menu properties; hosts read every property again on these.
+    emit NewTitle();
+    emit NewToolTip();
 }
 
 // The host waits for the reply; what the click opens comes after it.

@@ -51,10 +51,14 @@ public:
     QString iconName() const { return iconName_; }
     QList<SniIconPixmap> iconPixmap() const { return pixmaps_; }
     SniToolTip toolTip() const { return {QString(), {}, toolTip_, QString()}; }
-    bool itemIsMenu() const { return true; }
+    bool itemIsMenu() const { return !menuWithheld_; }
     QDBusObjectPath menu() const;
     QString noName() const { return {}; }
     QList<SniIconPixmap> noPixmap() const { return {}; }
+
+    // While the menu is withheld the item offers none: hosts then pass clicks on instead of
+    // drawing an empty menu.
+    void setMenuWithheld(bool withheld);
 
 public slots:
     Q_SCRIPTABLE void Activate(int x, int y);
@@ -77,4 +81,5 @@ private:
     QString toolTip_;
     QString iconName_;
     Clicked clicked_;
+    bool menuWithheld_ = false;
 };

@@ -59,6 +59,7 @@ struct TrayIcon::Private {
         exporter = new DBusMenuExporter(q);
         exporter->setMenu(menu);
         exporter->setWithheld(withheld);
+        item->setMenuWithheld(withheld);
         const auto contents = QDBusConnection::ExportScriptableContents;
         bus.registerObject(StatusNotifierItem::path(), item, contents);
         bus.registerObject(DBusMenuExporter::path(), exporter, contents);
@@ -157,6 +158,8 @@ void TrayIcon::setMenuWithheld(bool withheld) {
     d_->withheld = withheld;
     if (d_->exporter)
         d_->exporter->setWithheld(withheld);
+    if (d_->item)
+        d_->item->setMenuWithheld(withheld);
 }
 
 void TrayIcon::show() {

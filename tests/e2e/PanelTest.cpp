@@ -1,0 +1,233 @@
+#include <QImage>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "QtPrinters.h"
+
+#include "Recorder.h"
+#include "XSession.h"
+#include "database/DatabaseFormat.h"
+
+namespace {
+
+using Panel = XSession::Panel;
+
+// The program with real panels from Debian under a real window manager, found and clicked
+// as a user would: by its picture on the screen.
+class RealPanel : public ::testing::TestWithParam<Panel> {
+protected:
+    XSession session;
+    std::unique_ptr<ProgramUnderTest> program;
+    Recorder recorder;
+    QPoint icon;
+
+    void SetUp() override {
+        ASSERT_TRUE(session.startServer());
+        ASSERT_TRUE(session.startBus());
+        ASSERT_TRUE(session.startWindowManager(
+            GetParam() == Panel::XfcePanel ? QStringLiteral("xfwm4") : QStringLiteral("openbox")));
+        program = std::make_unique<ProgramUnderTest>(session);
+        SlotArray items;
+        items[0] = {QStringLiteral("&Kilo"), recorder.commandLine(QStringLiteral("kilo")), true,
+                    true};
+        items[1] = {QStringLiteral("&Lima"), recorder.commandLine(QStringLiteral("lima")), false,
+                    true};
+        items[2] = {QStringLiteral("run_backup"), QStringLiteral("true"), false, true};
+        program->folder.write(
+            QStringLiteral("Lanternwick.ini"),
+            DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
+    }
+
+    std::string shotName(const char* what) const {
+        std::string name = std::string(XSession::name(GetParam())) + "-" + what;
+        for (char& c : name) {
+            if (c == ' ' || c == '(' || c == ')')
+                c = '_';
+        }
+        return name;
+    }
+
+    // The lantern's glass on the panel along the bottom of the screen, or a null point; two
+    // lanterns side by side are an error of their own.
+    QPoint findLantern() {
+        const QString shot = QStringLiteral("scan");
+        if (!session.screenshot(shot))
+            return {};
+        const QImage image(QStringLiteral(LW_SCREENSHOT_DIR "/scan.png"));
+        long sx = 0, sy = 0, n = 0;
+        int left = image.width(), right = -1;
+        for (int y = std::max(0, image.height() - 48); y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - 255) < 14 && std::abs(c.green() - 224) < 14 &&
+                    std::abs(c.blue() - 138) < 14) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        if (right - left > 30)
+            ADD_FAILURE() << "two lanterns on the panel";
+        return n >= 6 ? QPoint(int(sx / n), int(sy / n)) : QPoint();
+    }
+
+    bool waitForLantern(int timeoutMs = 15000) {
+        return XSession::waitUntil([&] { return !(icon = findLantern()).isNull(); }, timeoutMs);
+    }
+
+    // Shown windows of the program and the panel: a menu, whichever of them draws it,
+    // adds some.
+    int windows() {
+        int count = static_cast<int>(session.visibleWindows(program->pid()).size());
+        for (qint64 pid : session.panelPids())
+            count += static_cast<int>(session.visibleWindows(pid).size());
+        return count;
+    }
+
+    // Where the program receives the clicks itself (XEmbed), it keeps the menu open on a
+    // double click; a host that draws the menu closes its own menu on the second press.
+    bool programDrawsMenu() const { return GetParam() == Panel::Tint2; }
+
+    void click(int button, int count = 1) {
+        // From elsewhere onto the icon, as a hand moves the mouse: panels react to the
+        // pointer entering a button.
+        session.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QString::number(icon.x()),
+                     QString::number(icon.y() - 120)});
+        QThread::msleep(100);
+        session.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("mousemove"), QString::number(icon.x()),
+                     QString::number(icon.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                     QString::number(count), QStringLiteral("--delay"), QStringLiteral("80"),
+                     QString::number(button)});
+    }
+
+    bool opensMenu(int button, int count = 1) {
+        const int before = windows();
+        click(button, count);
+        if (!XSession::waitUntil([&] { return windows() > before; }, 4000))
+            return false;
+        // Still open a moment later: a second press did not close it again.
+        QThread::msleep(400);
+        return windows() > before;
+    }
+
+    void key(const QString& name) {
+        session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
+    }
+
+    void closeMenu(int base) {
+        key(QStringLiteral("Escape"));
+        XSession::waitUntil([&] { return windows() <= base; }, 4000);
+    }
+
+    bool startBoth() {
+        return session.startPanel(GetParam()) && program->start() && waitForLantern();
+    }
+};
+
+} // namespace
+
+TEST_P(RealPanel, TheIconAppearsWhenThePanelComesAfterTheProgramAndAfterARestart) {
+    ASSERT_TRUE(program->start());
+    QThread::msleep(1000); // the program waits without any tray
+    ASSERT_TRUE(session.startPanel(GetParam()));
+    EXPECT_TRUE(waitForLantern()) << "no icon when the panel came after the program";
+    session.screenshot(QString::fromStdString(shotName("icon")));
+    session.stopPanel();
+    ASSERT_TRUE(XSession::waitUntil([&] { return findLantern().isNull(); }, 5000));
+    ASSERT_TRUE(session.startPanel(GetParam()));
+    EXPECT_TRUE(waitForLantern()) << "no icon after the panel restarted";
+    EXPECT_TRUE(program->running()) << program->ending();
+}
+
+TEST_P(RealPanel, PressesAndDoubleClicksOpenTheMenuNotTheMiddleButtonAndAnItemStarts) {
+    ASSERT_TRUE(startBoth()) << "no icon when the panel came first";
+    const int base = windows();
+    for (int button : {1, 3}) {
+        SCOPED_TRACE(button);
+        EXPECT_TRUE(opensMenu(button)) << "a press did not open the menu";
+        if (button == 3)
+            session.screenshot(QString::fromStdString(shotName("menu")));
+        closeMenu(base);
+        if (programDrawsMenu()) {
+            EXPECT_TRUE(opensMenu(button, 2)) << "a double click did not leave the menu open";
+            closeMenu(base);
+        }
+    }
+    EXPECT_FALSE(opensMenu(2)) << "the middle button opened a menu";
+    closeMenu(base);
+
+    ASSERT_TRUE(opensMenu(1));
+    QThread::msleep(300);
+    key(QStringLiteral("l")); // "&Lima"
+    const auto runs = recorder.waitFor(1);
+    ASSERT_EQ(runs.size(), 1u) << "choosing an item started nothing";
+    EXPECT_EQ(runs[0].args, QStringList{QStringLiteral("lima")});
+}
+
+TEST_P(RealPanel, AClickWhileOptionsIsOpenOpensNothingAndBringsItBack) {
+    ASSERT_TRUE(startBoth());
+    const int base = windows();
+    ASSERT_TRUE(opensMenu(1));
+    QThread::msleep(300);
+    key(QStringLiteral("o")); // "&Options..."
+    ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options")));
+    const auto optionsShown = [&] {
+        return !session
+                    .run(QStringLiteral("xdotool"),
+                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                          QStringLiteral("--name"), QStringLiteral("^Lanternwick - Options$")})
+                    .trimmed()
+                    .isEmpty();
+    };
+    // Xfce's panel shows its own menu for a right click on an item that offers none.
+    const std::vector<int> buttons =
+        GetParam() == Panel::XfcePanel ? std::vector<int>{1} : std::vector<int>{1, 3};
+    // LXQt's panel passes the click on, but the program's request to restore the window then
+    // leaves it minimised under openbox; there only "nothing opens" is checked.
+    const bool comesBack =
+        GetParam() != Panel::LxqtStatusNotifier && GetParam() != Panel::LxqtWithTray;
+    for (int button : buttons) {
+        SCOPED_TRACE(button);
+        session.run(QStringLiteral("xdotool"),
+                    {QStringLiteral("search"), QStringLiteral("--name"),
+                     QStringLiteral("^Lanternwick - Options$"), QStringLiteral("windowminimize")});
+        ASSERT_TRUE(XSession::waitUntil([&] { return !optionsShown(); }, 5000));
+        const int withoutOptions = windows();
+        click(button);
+        if (comesBack) {
+            EXPECT_TRUE(XSession::waitUntil(optionsShown, 5000)) << "Options did not come back";
+            QThread::msleep(400);
+            EXPECT_EQ(windows(), withoutOptions + 1) << "something besides Options opened";
+        } else {
+            QThread::msleep(1500);
+            EXPECT_LE(windows(), withoutOptions + 1) << "a menu opened";
+            session.run(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--name"),
+                         QStringLiteral("^Lanternwick - Options$"),
+                         QStringLiteral("windowactivate")});
+            ASSERT_TRUE(XSession::waitUntil(optionsShown, 5000));
+        }
+    }
+    session.screenshot(QString::fromStdString(shotName("options-back")));
+    key(QStringLiteral("Escape"));
+    EXPECT_TRUE(XSession::waitUntil([&] { return windows() <= base; }, 5000));
+    EXPECT_TRUE(program->running()) << program->ending();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, RealPanel,
+                         ::testing::Values(Panel::Tint2, Panel::XfcePanel,
+                                           Panel::LxqtStatusNotifier, Panel::LxqtWithTray),
+                         [](const ::testing::TestParamInfo<Panel>& info) {
+                             std::string name = XSession::name(info.param);
+                             std::string out;
+                             for (char c : name) {
+                                 if (std::isalnum(static_cast<unsigned char>(c)))
+                                     out += c;
+                             }
+                             return out;
+                         });
