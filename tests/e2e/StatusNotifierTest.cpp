@@ -352,7 +352,8 @@ TEST_F(StatusNotifierDesktop, TheMenuFollowsAnOkInTheOptionsWindow) {
     session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     EXPECT_TRUE(XSession::waitUntil([&] { return entryId(QStringLiteral("Beta")) != 0; }, 5000));
     EXPECT_EQ(entryId(QStringLiteral("Alpha")), 0);
-    EXPECT_GT(watcher->layoutUpdates, 0) << "the host was never told of the change";
+    EXPECT_TRUE(XSession::waitUntil([&] { return watcher->layoutUpdates > 0; }, 5000))
+        << "the host was never told of the change";
 }
 
 TEST_F(StatusNotifierDesktop, TheIconMovesBetweenXEmbedAndAWatcherThatComesAndGoes) {
@@ -371,5 +372,13 @@ TEST_F(StatusNotifierDesktop, TheIconMovesBetweenXEmbedAndAWatcherThatComesAndGo
         EXPECT_TRUE(XSession::waitUntil([&] { return !session.dockedIcon().isEmpty(); }))
             << "the XEmbed icon did not come back when the watcher went";
     }
+    // The whole session bus goes away: the XEmbed icon is all that is left.
+    ASSERT_TRUE(startWatcher());
+    ASSERT_TRUE(waitForItem());
+    ASSERT_TRUE(XSession::waitUntil([&] { return session.dockedIcon().isEmpty(); }));
+    bus.terminate();
+    bus.waitForFinished(5000);
+    EXPECT_TRUE(XSession::waitUntil([&] { return !session.dockedIcon().isEmpty(); }))
+        << "no icon at all once the session bus ended";
     EXPECT_TRUE(program->running()) << program->ending();
 }

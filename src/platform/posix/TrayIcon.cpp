@@ -67,6 +67,7 @@ struct TrayIcon::Private {
                                           QDBusServiceWatcher::WatchForOwnerChange, q);
         QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, q,
                          [this] { registerWithWatcher(); });
+        // Also when the bus itself ends: Qt then reports the watcher gone.
         QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, q, [this] {
             if (kind == Kind::StatusNotifierItem)
                 setKind(Kind::None);
