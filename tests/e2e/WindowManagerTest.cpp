@@ -72,12 +72,14 @@ struct ManagedDesktop : ::testing::Test {
     }
 
     QString openOptions() {
+        const auto shown = [&] { return session.visibleWindows(program->pid()).size(); };
+        const auto before = shown();
         session.run(QStringLiteral("xdotool"),
                     {QStringLiteral("mousemove"), QStringLiteral("--window"), icon,
                      QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
                      QStringLiteral("3")});
-        const auto shown = [&] { return session.visibleWindows(program->pid()).size(); };
-        XSession::waitUntil([&] { return shown() > 0; }, 3000);
+        // The menu is up once the program shows one more window.
+        XSession::waitUntil([&] { return shown() > before; }, 3000);
         key(QStringLiteral("o"));
         const QString id = window(QStringLiteral("Lanternwick - Options"));
         waitForFocus(id);
