@@ -66,3 +66,5 @@ void StatusNotifierItem::ContextMenu(int, int) {
 }
 
 void StatusNotifierItem::Scroll(int, const QString&) {}
+
+void StatusNotifierItem::ProvideXdgActivationToken(const QString&) {}

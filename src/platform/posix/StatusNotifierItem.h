@@ -65,6 +65,9 @@ public slots:
     Q_SCRIPTABLE void SecondaryActivate(int x, int y);
     Q_SCRIPTABLE void ContextMenu(int x, int y);
     Q_SCRIPTABLE void Scroll(int delta, const QString& orientation);
+    // Plasma hands over a token before a click, with which a Wayland window may take the
+    // focus; the program's windows are raised through the window system instead.
+    Q_SCRIPTABLE void ProvideXdgActivationToken(const QString& token);
 
 signals:
     Q_SCRIPTABLE void NewTitle();
