@@ -21,6 +21,8 @@
 #include "ui_frmLanternwick.h"
 #include "windows/FormScale.h"
 
+#include <limits>
+
 namespace {
 const QString optionsWarning = QStringLiteral("Lanternwick - Options - Warning!");
 } // namespace
@@ -38,6 +40,8 @@ void FrmLanternwick::build() {
     setFixedSize(size());
     ui_->lstItems->setUniformItemSizes(true);
     ui_->txtPath->installEventFilter(this);
+    // A command line has no length limit of its own (Qt's line edit stops at 32,767).
+    ui_->txtPath->setMaxLength(std::numeric_limits<int>::max());
     // A check box in looks only: Enter on it presses OK like on any other control.
     ui_->chkAutoStart->setAutoDefault(false);
 
@@ -240,14 +244,19 @@ void FrmLanternwick::cmdRemove_Click() {
 }
 
 void FrmLanternwick::txtPath_Change() {
-    // The database cannot hold a line break in a command line: a pasted one is dropped.
     const QString text = ui_->txtPath->text();
+    const int a = singleSelected();
+    // Showing an entry puts its command line here as it is (a file may hold a line feed in
+    // one): that is no change, and nothing of it is dropped.
+    if (a >= 0 && text == ListEntry::commandLine(list_->entry(a)))
+        return;
+    // The database cannot hold a line break in a command line: a typed or pasted one is
+    // dropped.
     const QString clean = withoutLineBreaks(text);
     if (clean != text) {
         ui_->txtPath->setText(clean);
         return;
     }
-    const int a = singleSelected();
     if (a < 0)
         return;
     const QString changed = ListEntry::withCommandLine(list_->entry(a), text);

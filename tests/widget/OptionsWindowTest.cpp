@@ -376,3 +376,38 @@ TEST_F(OptionsWindow, EnterPressesOkUnlessAnotherButtonHasTheFocus) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(database().isNull());
 }
+
+// Showing an entry never changes it: what the file had is what OK writes back.
+struct KeptCommandLine {
+    const char* what;
+    QString path;
+    friend void PrintTo(const KeptCommandLine& c, std::ostream* os) { *os << c.what; }
+};
+
+class ShownEntries : public OptionsWindow,
+                     public ::testing::WithParamInterface<KeptCommandLine> {};
+
+TEST_P(ShownEntries, AreWrittenBackByteForByte) {
+    put(0, QStringLiteral("Tool"), GetParam().path);
+    open();
+    selectOnly({0});
+    EXPECT_EQ(ui.txtPath->text(), GetParam().path);
+    ui.cmdOK->click();
+    EXPECT_EQ(window.menu().mnuItems[0].Tag, GetParam().path);
+    EXPECT_TRUE(database().contains(("00-Path=" + GetParam().path + "\r\n").toUtf8()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ShownEntries,
+    ::testing::Values(KeptCommandLine{"a line feed inside", QStringLiteral("prog\narg")},
+                      KeptCommandLine{"40005 characters", QString(40005, QLatin1Char('x'))}));
+
+TEST_F(OptionsWindow, ALineBreakTypedOrPastedIsStillDropped) {
+    put(0, QStringLiteral("Tool"), QStringLiteral("prog"));
+    open();
+    selectOnly({0});
+    ui.txtPath->setText(QStringLiteral("prog\r\n--new"));
+    EXPECT_EQ(ui.txtPath->text(), QStringLiteral("prog--new"));
+    ui.cmdOK->click();
+    EXPECT_EQ(window.menu().mnuItems[0].Tag, QStringLiteral("prog--new"));
+}
