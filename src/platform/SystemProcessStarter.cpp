@@ -9,7 +9,36 @@ QString quoteForCommandLine(const QString& path) {
     return path.contains(QLatin1Char(' ')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
 }
 
+bool splitCommandLine(const QString& commandLine, QStringList* words) {
+    // Words apart at blanks; double quotes hold blanks, as the C run time reads them.
+    if (commandLine.contains(QChar(0)))
+        return false;
+    words->clear();
+    QString word;
+    bool quoted = false;
+    bool any = false;
+    for (const QChar c : commandLine) {
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
+            if (any)
+                *words << word;
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+            any = true;
+        }
+    }
+    if (any)
+        *words << word;
+    return !quoted;
+}
+
 bool SystemProcessStarter::start(const QString& commandLine) {
+    if (commandLine.contains(QChar(0)))
+        return false;
     // The command line goes to the system unchanged, in the ANSI code page.
     const QByteArray ansi = commandLine.toLocal8Bit();
     return lwCreateProcess(ansi.constData()) != 0;
@@ -20,6 +49,7 @@ bool SystemProcessStarter::start(const QString& commandLine) {
 #include <glib.h>
 #include <signal.h>
 #include <spawn.h>
+#include <vector>
 
 extern char** environ;
 
@@ -33,17 +63,85 @@ QString quoteForCommandLine(const QString& path) {
     return result;
 }
 
-bool SystemProcessStarter::start(const QString& commandLine) {
-    // Split by the shell's quoting rules but never run a shell: no expansion, no
-    // substitution, no redirection, so the text can only name a program and its arguments.
-    const QByteArray utf8 = commandLine.toUtf8();
+namespace {
+
+// GLib's parser takes a "#" at the start of a word for a comment and drops the rest of the
+// line; in a command line it is an ordinary character ("xsetroot -solid #336699"), so such a
+// "#" is escaped first. Quotes are followed so that a quoted "#" stays as it is.
+QByteArray hashesAsCharacters(const QByteArray& line) {
+    QByteArray out;
+    out.reserve(line.size() + 8);
+    bool single = false;
+    bool dbl = false;
+    bool wordStart = true;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line.at(i);
+        if (single) {
+            out += c;
+            single = c != '\'';
+            continue;
+        }
+        if (dbl) {
+            out += c;
+            if (c == '\\' && i + 1 < line.size())
+                out += line.at(++i);
+            else if (c == '"')
+                dbl = false;
+            continue;
+        }
+        if (c == '\\' && i + 1 < line.size()) {
+            out += c;
+            out += line.at(++i);
+            wordStart = false;
+            continue;
+        }
+        if (c == '#' && wordStart) {
+            out += "\\#";
+            wordStart = false;
+            continue;
+        }
+        single = c == '\'';
+        dbl = c == '"';
+        wordStart = c == ' ' || c == '\t' || c == '\n';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool splitCommandLine(const QString& commandLine, QStringList* words) {
+    // A NUL would cut the line where the program sees it: such a line is not started.
+    if (commandLine.contains(QChar(0)))
+        return false;
+    // The shell's quoting rules, but no shell: no expansion, no substitution, no
+    // redirection, so the text can only name a program and its arguments.
+    const QByteArray bytes = hashesAsCharacters(commandLine.toUtf8());
     gint argc = 0;
     gchar** argv = nullptr;
     GError* error = nullptr;
-    if (!g_shell_parse_argv(utf8.constData(), &argc, &argv, &error)) {
+    if (!g_shell_parse_argv(bytes.constData(), &argc, &argv, &error)) {
         g_clear_error(&error);
         return false;
     }
+    words->clear();
+    for (gint i = 0; i < argc; ++i)
+        *words << QString::fromUtf8(argv[i]);
+    g_strfreev(argv);
+    return true;
+}
+
+bool SystemProcessStarter::start(const QString& commandLine) {
+    QStringList words;
+    if (!splitCommandLine(commandLine, &words) || words.isEmpty())
+        return false;
+    std::vector<QByteArray> bytes;
+    std::vector<char*> argv;
+    for (const QString& word : words)
+        bytes.push_back(word.toUtf8());
+    for (QByteArray& word : bytes)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     // A spawn costs the same however large the launcher is, unlike a fork; it reports a
     // program that cannot be executed. The child gets a session of its own and default
     // signal handling, and keeps the launcher's environment and current folder.
@@ -58,9 +156,9 @@ bool SystemProcessStarter::start(const QString& commandLine) {
     posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv, environ);
+    const int failed =
+        posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
-    g_strfreev(argv);
     if (failed != 0)
         return false;
     reaper_->watch(pid);

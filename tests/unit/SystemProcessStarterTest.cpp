@@ -25,7 +25,23 @@ TEST(SystemProcessStarter, ArgumentsArriveWholeAndInOrderWithQuoting) {
     EXPECT_EQ(runs[0].cwd, QDir::currentPath());
 }
 
+TEST(SystemProcessStarter, AHashIsAnOrdinaryCharacter) {
+    Recorder recorder;
+    SystemProcessStarter starter;
+    ASSERT_TRUE(starter.start(
+        recorder.commandLine(QStringLiteral("-solid #336699 a#b '#q' \\#e \"#d\" # end"))));
+    const auto runs = recorder.waitFor(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, (QStringList{QStringLiteral("-solid"), QStringLiteral("#336699"),
+                                         QStringLiteral("a#b"), QStringLiteral("#q"),
+                                         QStringLiteral("#e"), QStringLiteral("#d"),
+                                         QStringLiteral("#"), QStringLiteral("end")}));
+}
+
 TEST(SystemProcessStarter, RefusesWhatItCannotStart) {
+    // A NUL would silently cut the command line.
+    EXPECT_FALSE(SystemProcessStarter().start(QStringLiteral("/bin/true") + QChar(0) +
+                                              QStringLiteral(" --never")));
     SystemProcessStarter starter;
     EXPECT_FALSE(starter.start(QStringLiteral("/nonexistent/program --flag")));
     EXPECT_FALSE(starter.start(QStringLiteral("\"unbalanced quote")));
