@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QStyle>
 
+#include "browse/SplitPath.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Volumes.h"
+#include "startup/TextRules.h"
 #include "ui_frmBrowse.h"
 #include "windows/FormScale.h"
 
@@ -58,7 +61,9 @@ void FrmBrowse::build() {
     });
     connect(ui_->dirBrowse, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { setFolder(item->data(PathRole).toString()); });
-    connect(ui_->filBrowse, &QListWidget::currentRowChanged, this, &FrmBrowse::filBrowse_Click);
+    // A click is a selection; a current row that Tab or the focus sets chooses nothing.
+    connect(ui_->filBrowse, &QListWidget::itemSelectionChanged, this, &FrmBrowse::filBrowse_Click);
+    ui_->dirBrowse->installEventFilter(this);
     connect(ui_->cboPattern, &QComboBox::currentIndexChanged, this, &FrmBrowse::cboPattern_Click);
     connect(ui_->cboPattern, &QComboBox::editTextChanged, this, &FrmBrowse::cboPattern_Change);
     connect(ui_->cmdOK, &QPushButton::clicked, this, &FrmBrowse::cmdOK_Click);
@@ -147,8 +152,8 @@ bool FrmBrowse::setPattern(const QString& text) {
         executablesOnly = true;
 #endif
     } else {
-        for (const QString& part : text.split(QLatin1Char(';'))) {
-            const QString p = part.trimmed();
+        // Each part as it stands: a blank is part of a name like any other character.
+        for (const QString& p : text.split(QLatin1Char(';'))) {
             if (p.isEmpty())
                 continue;
             if (p.contains(QLatin1Char('/')) || p.contains(QDir::separator()) ||
@@ -196,11 +201,42 @@ void FrmBrowse::showEvent(QShowEvent* event) {
 bool FrmBrowse::eventFilter(QObject* watched, QEvent* event) {
     if (ui_ && watched == ui_->txtBrowse && event->type() == QEvent::FocusIn)
         txtBrowse_GotFocus();
+    // Enter in the folder list opens the folder, as a double click does; it is not OK.
+    if (ui_ && watched == ui_->dirBrowse && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (const QListWidgetItem* item = ui_->dirBrowse->currentItem())
+                setFolder(item->data(PathRole).toString());
+            return true;
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 
 void FrmBrowse::reject() {
     cmdCancel_Click();
+}
+
+void FrmBrowse::seed(const QString& commandLine) {
+    prepare();
+    QString folderPart;
+    QString filePart;
+    // A program path that needed quoting is read as the starter reads it: its own folder and
+    // file name seed the lists.
+    QStringList words;
+    const QString trimmed = TextRules::trimSpaces(commandLine);
+    const bool quoted =
+        trimmed.startsWith(QLatin1Char('\'')) || trimmed.startsWith(QLatin1Char('"'));
+    if (quoted && splitCommandLine(trimmed, &words) && !words.isEmpty())
+        SplitPath(words.first(), folderPart, filePart);
+    else
+        SplitPath(commandLine, folderPart, filePart);
+    setDrive(Volumes::holding(folderPart));
+    setFolder(folderPart);
+    ui_->txtBrowse->setText(filePart);
+    seededLine_ = quoted && !words.isEmpty() ? commandLine : QString();
+    seededFolder_ = fileFolder_;
+    seededName_ = filePart;
 }
 
 void FrmBrowse::Form_Activate() {
@@ -220,9 +256,9 @@ void FrmBrowse::dirBrowse_Change() {
 }
 
 void FrmBrowse::filBrowse_Click() {
-    const QListWidgetItem* item = ui_->filBrowse->currentItem();
-    if (item)
-        ui_->txtBrowse->setText(item->text());
+    const QList<QListWidgetItem*> selected = ui_->filBrowse->selectedItems();
+    if (!selected.isEmpty())
+        ui_->txtBrowse->setText(selected.first()->text());
 }
 
 void FrmBrowse::txtBrowse_GotFocus() {
@@ -243,6 +279,11 @@ void FrmBrowse::cboPattern_Change() {
 
 void FrmBrowse::cmdOK_Click() {
     const QString name = ui_->txtBrowse->text();
+    if (!seededLine_.isEmpty() && name == seededName_ && fileFolder_ == seededFolder_) {
+        emit pathChosen(seededLine_);
+        hide();
+        return;
+    }
     QString result;
     if (name.contains(QDir::separator())) {
         result = name;

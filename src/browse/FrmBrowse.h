@@ -31,6 +31,10 @@ public:
     QStringList files() const;
     bool setPattern(const QString& pattern);
 
+    // Seeds the drive, folder and name from the selected item's command line. Seeding takes
+    // what the lists can take and passes over the rest.
+    void seed(const QString& commandLine);
+
     void Form_Activate();
     void drvBrowse_Change();
     void dirBrowse_Change();
@@ -63,4 +67,9 @@ private:
     QString fileFolder_;
     QStringList patterns_{QStringLiteral("*")};
     bool executablesOnly_ = false;
+    // A seeded command line whose program path is quoted, and what it seeded: OK with
+    // nothing else chosen gives it back as it was.
+    QString seededLine_;
+    QString seededFolder_;
+    QString seededName_;
 };

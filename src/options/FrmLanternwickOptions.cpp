@@ -7,13 +7,11 @@
 #include <QTimer>
 
 #include "browse/FrmBrowse.h"
-#include "browse/SplitPath.h"
 #include "database/Database.h"
 #include "notify/FrmLanternwick.h"
 #include "options/EntryList.h"
 #include "options/ListEntry.h"
 #include "platform/Dialogs.h"
-#include "platform/Volumes.h"
 #include "startup/ModLanternwick.h"
 #include "startup/TextRules.h"
 #include "startup/Version.h"
@@ -324,13 +322,7 @@ void FrmLanternwick::cmdBrowse_Click() {
         return;
     frmBrowse_->prepare();
     frmBrowse_->move(pos() + QPoint(29, 56));
-    // Seeding takes what the lists can take and passes over the rest.
-    QString folderPart;
-    QString filePart;
-    SplitPath(ui_->txtPath->text(), folderPart, filePart);
-    frmBrowse_->setDrive(Volumes::holding(folderPart));
-    frmBrowse_->setFolder(folderPart);
-    frmBrowse_->ui()->txtBrowse->setText(filePart);
+    frmBrowse_->seed(ui_->txtPath->text());
     frmBrowse_->exec();
     // Back to this window, as a window manager would do after a modal box.
     if (isVisible())

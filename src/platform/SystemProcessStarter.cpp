@@ -156,8 +156,7 @@ bool SystemProcessStarter::start(const QString& commandLine) {
     posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int failed =
-        posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    const int failed = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0)
         return false;

@@ -32,10 +32,10 @@ TEST(SystemProcessStarter, AHashIsAnOrdinaryCharacter) {
         recorder.commandLine(QStringLiteral("-solid #336699 a#b '#q' \\#e \"#d\" # end"))));
     const auto runs = recorder.waitFor(1);
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].args, (QStringList{QStringLiteral("-solid"), QStringLiteral("#336699"),
-                                         QStringLiteral("a#b"), QStringLiteral("#q"),
-                                         QStringLiteral("#e"), QStringLiteral("#d"),
-                                         QStringLiteral("#"), QStringLiteral("end")}));
+    EXPECT_EQ(runs[0].args,
+              (QStringList{QStringLiteral("-solid"), QStringLiteral("#336699"),
+                           QStringLiteral("a#b"), QStringLiteral("#q"), QStringLiteral("#e"),
+                           QStringLiteral("#d"), QStringLiteral("#"), QStringLiteral("end")}));
 }
 
 TEST(SystemProcessStarter, RefusesWhatItCannotStart) {

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "browse/FrmBrowse.h"
 #include "notify/FrmLanternwick.h"
 #include "options/EntryList.h"
+#include "platform/ProcessStarter.h"
 #include "startup/Main.h"
 #include "ui_frmBrowse.h"
 #include "ui_frmLanternwick.h"
@@ -154,6 +157,9 @@ TEST_F(BrowseWindow, PatternsApplyPerKeystrokeAndResetOnEveryShow) {
         EXPECT_TRUE(browse.files().isEmpty());
         ui().cboPattern->setEditText(QStringLiteral("Executable"));
         EXPECT_EQ(browse.files().size(), 2);
+        // The text is the pattern as it stands: a leading blank is part of the name.
+        ui().cboPattern->setEditText(QStringLiteral(" tool"));
+        EXPECT_TRUE(browse.files().isEmpty());
         ui().cboPattern->setEditText(QStringLiteral("*.txt"));
     });
     browseFrom(bin + QStringLiteral("/tool"), [&] {
@@ -189,4 +195,45 @@ TEST_F(BrowseWindow, TheFolderListShowsParentsTheFolderAndItsSubfolders) {
     EXPECT_FALSE(browse.setFolder(QString()));
     EXPECT_FALSE(browse.setDrive(QStringLiteral("/no/such/volume")));
     EXPECT_EQ(browse.folder(), bin);
+}
+
+TEST_F(BrowseWindow, AQuotedProgramPathSeedsItsFolderAndOkWithoutAChoiceKeepsTheLine) {
+    QDir(folder.path()).mkpath(QStringLiteral("my dir"));
+    const QString program = folder.file(QStringLiteral("my dir/app"));
+    QFile::copy(bin + QStringLiteral("/tool"), program);
+    for (const QString& line : {quoteForCommandLine(program),
+                                quoteForCommandLine(program) + QStringLiteral(" --flag 'x y'")}) {
+        SCOPED_TRACE(line.toStdString());
+        browseFrom(line, [&] {
+            EXPECT_EQ(browse.folder(), folder.file(QStringLiteral("my dir")));
+            EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("app"));
+            browse.cmdOK_Click();
+        });
+        EXPECT_EQ(pathBox(), line);
+        // The line still names the same program for the starter.
+        QStringList words;
+        ASSERT_TRUE(splitCommandLine(pathBox(), &words));
+        EXPECT_EQ(words.value(0), program);
+    }
+}
+
+TEST_F(BrowseWindow, TheFileListTakingTheFocusChoosesNothing) {
+    browseFrom(bin + QStringLiteral("/tool"), [&] {
+        // What the list does when Tab brings the focus to it: a current row, no selection.
+        ui().filBrowse->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("tool"));
+        browse.cmdOK_Click();
+    });
+    EXPECT_EQ(pathBox(), bin + QStringLiteral("/tool"));
+}
+
+TEST_F(BrowseWindow, EnterInTheFolderListOpensTheFolderAndDoesNotConfirm) {
+    browseFrom(bin + QStringLiteral("/tool"), [&] {
+        QListWidget* dirs = ui().dirBrowse;
+        dirs->setCurrentRow(dirs->count() - 1); // the subfolder "sub"
+        QTest::keyClick(dirs, Qt::Key_Return);
+        EXPECT_EQ(browse.folder(), bin + QStringLiteral("/sub"));
+        EXPECT_TRUE(browse.isVisible()) << "Enter confirmed the window";
+    });
+    EXPECT_EQ(pathBox(), bin + QStringLiteral("/tool"));
 }

@@ -384,8 +384,7 @@ struct KeptCommandLine {
     friend void PrintTo(const KeptCommandLine& c, std::ostream* os) { *os << c.what; }
 };
 
-class ShownEntries : public OptionsWindow,
-                     public ::testing::WithParamInterface<KeptCommandLine> {};
+class ShownEntries : public OptionsWindow, public ::testing::WithParamInterface<KeptCommandLine> {};
 
 TEST_P(ShownEntries, AreWrittenBackByteForByte) {
     put(0, QStringLiteral("Tool"), GetParam().path);
