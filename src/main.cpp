@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <cstdio>
 
 #include "notify/FrmLanternwick.h"
 #include "platform/Environment.h"
@@ -9,10 +10,20 @@
 #include "windows/ProgramIcon.h"
 
 int main(int argc, char** argv) {
-    // Taken before QApplication removes the arguments it understands.
+    // Taken before QApplication sees any argument.
     const QString argumentString = Environment::argumentString(argc, argv);
 
-    QApplication app(argc, argv);
+    const QString missing = Environment::missingDesktop();
+    if (!missing.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(missing));
+        return 1;
+    }
+
+    // Arguments other than the switches have no effect: Qt's own (-style, -reverse, -platform,
+    // ...) included, so Qt is given the program's name alone.
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("Lanternwick"));
     // Every window and box of the program shows the lantern, also the ones Qt makes.
     QApplication::setWindowIcon(programIcon());

@@ -41,6 +41,28 @@ QString argumentString(int argc, char** argv) {
 #endif
 }
 
+QString missingDesktop() {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return {};
+#else
+    // Qt aborts when the platform it starts cannot reach its display; say so instead.
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    bool reachable = true;
+    if (platform.isEmpty())
+        reachable = x11 || wayland;
+    else if (platform.startsWith(QLatin1String("xcb")))
+        reachable = x11;
+    else if (platform.startsWith(QLatin1String("wayland")))
+        reachable = wayland;
+    if (reachable)
+        return {};
+    return QStringLiteral(
+        "Lanternwick needs a desktop session: no DISPLAY or WAYLAND_DISPLAY is set.");
+#endif
+}
+
 QString programFolder() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }

@@ -9,6 +9,9 @@ namespace Environment {
 // Everything after the program's name on its command line, as one string. Must be taken
 // before QApplication edits argv.
 QString argumentString(int argc, char** argv);
+// Empty when the program can show windows here; else one line saying why not (no X11 or
+// Wayland display to connect to), for standard error.
+QString missingDesktop();
 // The program file's folder as the platform reports it, with native separators.
 QString programFolder();
 // Logical dots per inch of the primary screen, horizontally and vertically.

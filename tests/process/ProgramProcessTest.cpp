@@ -103,3 +103,29 @@ TEST_F(ProgramRun, TheHelpSwitchNeitherReadsNorStartsAnything) {
     EXPECT_TRUE(recorder.waitFor(1, 500).empty());
     EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")), before);
 }
+
+TEST_F(ProgramRun, QtsOwnOptionsHaveNoEffect) {
+    writeDatabase(false);
+    // Qt would try to load a platform of that name and abort.
+    start({QStringLiteral("-platform"), QStringLiteral("nosuchplatform"),
+           QStringLiteral("-reverse")});
+    EXPECT_TRUE(stillRunning()) << "ended with status " << process.exitCode();
+}
+
+TEST_F(ProgramRun, WithoutADisplayItSaysSoAndEnds) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setWorkingDirectory(folder.path());
+    start({});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(error.count(QLatin1Char('\n')), 1) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("DISPLAY")));
+    // Nothing of it is left in the working folder.
+    EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("core"))));
+}
