@@ -181,8 +181,12 @@ bool FrmAbout::event(QEvent* e) {
         break;
     case QEvent::WindowDeactivate:
         // Which window takes over is known only once the change is complete.
-        QTimer::singleShot(
-            0, this, [this] { leftForOwnWindow_ = !isActiveWindow() && programWindowActive(); });
+        // Only the program's three windows count; its message boxes do not, so the box
+        // that confirms a copied address leaves the documentation where it was.
+        QTimer::singleShot(0, this, [this] {
+            const QWidget* now = activeProgramWindow();
+            leftForOwnWindow_ = now && now != this && dynamic_cast<const LazyDialog*>(now);
+        });
         break;
     default:
         break;

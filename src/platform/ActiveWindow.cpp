@@ -2,6 +2,6 @@
 
 #include <QApplication>
 
-bool programWindowActive() {
-    return QApplication::activeWindow() != nullptr;
+QWidget* activeProgramWindow() {
+    return QApplication::activeWindow();
 }

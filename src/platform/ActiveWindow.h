@@ -1,5 +1,6 @@
 #pragma once
 
-// Whether one of the program's own windows is the active window now (and not another
-// program's).
-bool programWindowActive();
+class QWidget;
+
+// The program's own window that is active now, or none (another program's is).
+QWidget* activeProgramWindow();

@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QMessageBox>
+#include <QTest>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
@@ -127,4 +129,45 @@ TEST(AboutFromTheMenu, IsPlacedAndShownWithoutBlocking) {
     EXPECT_EQ(about.pos(), QPoint(0, 0)); // larger than this small screen
     about.cmdOK_Click();
     EXPECT_FALSE(about.isVisible());
+}
+
+namespace {
+void activate(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 2000);
+    // The About window learns which window took over once the change is complete.
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+TEST_F(AboutWindow, AMessageBoxInBetweenLeavesTheSelectionAnotherProgramWindowResetsIt) {
+    about.setDocumentation(LoadDocumentation(QStringLiteral(LW_SOURCE_DIR "/src/")));
+    activate(&about);
+    const int contents = about.selectionStart();
+    // The user went on reading further down.
+    auto* text = about.findChild<QPlainTextEdit*>(QStringLiteral("txtReadMe"));
+    ASSERT_NE(text, nullptr);
+    QTextCursor cursor = text->textCursor();
+    cursor.setPosition(500);
+    cursor.setPosition(507, QTextCursor::KeepAnchor);
+    text->setTextCursor(cursor);
+    const int reading = about.selectionStart();
+    ASSERT_NE(reading, contents);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Informations About Lanternwick - URL"),
+                    QStringLiteral("copied"));
+    activate(&box);
+    box.hide();
+    activate(&about);
+    EXPECT_EQ(about.selectionStart(), reading) << "the message box counted as a program window";
+    EXPECT_EQ(about.selectionLength(), 7);
+
+    // Another of the program's windows in between: the activation handler runs again.
+    RecordingStarter starter;
+    ModLanternwick mod = fixProgramValues(QStringLiteral("/tmp"), 96, 96, QString());
+    FrmLanternwick options(mod, dialogs, starter, desktop);
+    activate(&options);
+    activate(&about);
+    EXPECT_EQ(about.selectionStart(), contents);
+    options.hide();
 }
