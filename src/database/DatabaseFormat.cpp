@@ -1,6 +1,7 @@
 #include "database/DatabaseFormat.h"
 
-#include <QStringDecoder>
+#include "core/LocalText.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -67,11 +68,10 @@ private:
     qsizetype pos_ = 0;
 };
 
-// A byte-order mark is content like any other, also at the start of a value.
+// Without loss: a value nobody edits is written back byte for byte. A byte-order mark is
+// content like any other, also at the start of a value.
 QString decode(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::System, QStringConverter::Flag::Stateless |
-                                                       QStringConverter::Flag::ConvertInitialBom);
-    return decoder(bytes);
+    return LocalText::decode(bytes);
 }
 
 // The fixed parts of the layout are ASCII: comparing bytes compares the characters.
@@ -175,7 +175,7 @@ QByteArray write(const SlotArray& items, bool autoStart, const QString& version,
     }
     QByteArray out;
     for (const QString& line : lines) {
-        out += line.toLocal8Bit();
+        out += LocalText::encode(line);
         out += "\r\n";
     }
     return out;

@@ -1,5 +1,7 @@
 #include "platform/Environment.h"
 
+#include "core/LocalText.h"
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +12,9 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <climits>
+#include <unistd.h>
 #endif
 
 namespace Environment {
@@ -36,7 +41,7 @@ QString argumentString(int argc, char** argv) {
 #else
     QStringList parts;
     for (int i = 1; i < argc; ++i)
-        parts << QString::fromLocal8Bit(argv[i]);
+        parts << LocalText::decode(argv[i]);
     return parts.join(QLatin1Char(' '));
 #endif
 }
@@ -64,6 +69,17 @@ QString missingDesktop() {
 }
 
 QString programFolder() {
+#ifdef Q_OS_LINUX
+    // From the OS as bytes: Qt reports a folder whose name is not valid UTF-8 as empty.
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", target, sizeof target - 1);
+    if (n > 0) {
+        const QByteArray path(target, n);
+        const qsizetype slash = path.lastIndexOf('/');
+        if (slash >= 0)
+            return LocalText::decode(slash == 0 ? QByteArray("/") : path.left(slash));
+    }
+#endif
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 

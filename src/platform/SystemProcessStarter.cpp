@@ -1,5 +1,6 @@
 #include "platform/ProcessStarter.h"
 
+#include "core/LocalText.h"
 #include "platform/ChildReaper.h"
 
 #ifdef Q_OS_WIN
@@ -57,8 +58,8 @@ QString quoteForCommandLine(const QString& path) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@%=-]+$"));
     if (plain.match(path).hasMatch())
         return path;
-    gchar* quoted = g_shell_quote(path.toUtf8().constData());
-    const QString result = QString::fromUtf8(quoted);
+    gchar* quoted = g_shell_quote(LocalText::encode(path).constData());
+    const QString result = LocalText::decode(quoted);
     g_free(quoted);
     return result;
 }
@@ -116,7 +117,7 @@ bool splitCommandLine(const QString& commandLine, QStringList* words) {
         return false;
     // The shell's quoting rules, but no shell: no expansion, no substitution, no
     // redirection, so the text can only name a program and its arguments.
-    const QByteArray bytes = hashesAsCharacters(commandLine.toUtf8());
+    const QByteArray bytes = hashesAsCharacters(LocalText::encode(commandLine));
     gint argc = 0;
     gchar** argv = nullptr;
     GError* error = nullptr;
@@ -126,7 +127,7 @@ bool splitCommandLine(const QString& commandLine, QStringList* words) {
     }
     words->clear();
     for (gint i = 0; i < argc; ++i)
-        *words << QString::fromUtf8(argv[i]);
+        *words << LocalText::decode(argv[i]);
     g_strfreev(argv);
     return true;
 }
@@ -138,7 +139,7 @@ bool SystemProcessStarter::start(const QString& commandLine) {
     std::vector<QByteArray> bytes;
     std::vector<char*> argv;
     for (const QString& word : words)
-        bytes.push_back(word.toUtf8());
+        bytes.push_back(LocalText::encode(word));
     for (QByteArray& word : bytes)
         argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -177,12 +177,7 @@ TEST_P(RealPanel, AClickWhileOptionsIsOpenOpensNothingAndBringsItBack) {
     key(QStringLiteral("o")); // "&Options..."
     ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options")));
     const auto optionsShown = [&] {
-        return !session
-                    .run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--name"), QStringLiteral("^Lanternwick - Options$")})
-                    .trimmed()
-                    .isEmpty();
+        return session.windowShown(QStringLiteral("Lanternwick - Options"));
     };
     // Xfce's panel shows its own menu for a right click on an item that offers none.
     const std::vector<int> buttons =

@@ -171,28 +171,9 @@ struct StatusNotifierDesktop : ::testing::Test {
     }
 };
 
-QString tooltipTitle(const QVariant& value) {
-    const QDBusArgument arg = value.value<QDBusArgument>();
-    QString iconName, title, description;
-    arg.beginStructure();
-    arg >> iconName;
-    arg.beginArray();
-    while (!arg.atEnd()) {
-        int w = 0, h = 0;
-        QByteArray data;
-        arg.beginStructure();
-        arg >> w >> h >> data;
-        arg.endStructure();
-    }
-    arg.endArray();
-    arg >> title >> description;
-    arg.endStructure();
-    return title + QLatin1Char('|') + description;
-}
-
-QList<int> pixmapSizes(const QVariant& value) {
+// The sizes of the square pictures in an a(iiay) list whose data fits their size.
+QList<int> readPixmapSizes(const QDBusArgument& arg) {
     QList<int> sizes;
-    const QDBusArgument arg = value.value<QDBusArgument>();
     arg.beginArray();
     while (!arg.atEnd()) {
         int w = 0, h = 0;
@@ -205,6 +186,21 @@ QList<int> pixmapSizes(const QVariant& value) {
     }
     arg.endArray();
     return sizes;
+}
+
+QString tooltipTitle(const QVariant& value) {
+    const QDBusArgument arg = value.value<QDBusArgument>();
+    QString iconName, title, description;
+    arg.beginStructure();
+    arg >> iconName;
+    readPixmapSizes(arg);
+    arg >> title >> description;
+    arg.endStructure();
+    return title + QLatin1Char('|') + description;
+}
+
+QList<int> pixmapSizes(const QVariant& value) {
+    return readPixmapSizes(value.value<QDBusArgument>());
 }
 
 } // namespace
@@ -268,12 +264,7 @@ TEST_F(StatusNotifierDesktop, WhileOptionsIsOpenTheMenuIsEmptyAndAClickOnlyBring
     ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options")));
     EXPECT_TRUE(XSession::waitUntil([&] { return menuEntries().isEmpty(); }, 5000));
     const auto optionsShown = [&] {
-        return !session
-                    .run(QStringLiteral("xdotool"),
-                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                          QStringLiteral("--name"), QStringLiteral("^Lanternwick - Options$")})
-                    .trimmed()
-                    .isEmpty();
+        return session.windowShown(QStringLiteral("Lanternwick - Options"));
     };
     for (const char* method : {"Activate", "ContextMenu"}) {
         SCOPED_TRACE(method);

@@ -322,6 +322,15 @@ QStringList XSession::visibleWindows(qint64 pid) const {
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+bool XSession::windowShown(const QString& title) const {
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
+    return !run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--name"), pattern})
+                .trimmed()
+                .isEmpty();
+}
+
 bool XSession::waitForWindow(const QString& title, int timeoutMs) const {
     const QString pattern = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
     return waitUntil(

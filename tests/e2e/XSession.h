@@ -44,6 +44,8 @@ public:
     // Runs a tool of the X session (xdotool, xwininfo, import) and gives its output.
     QString run(const QString& tool, const QStringList& arguments, int timeoutMs = 10000) const;
     QStringList visibleWindows(qint64 pid) const;
+    // Whether a window with exactly this title is shown now.
+    bool windowShown(const QString& title) const;
     // Waits for a shown window with exactly this title.
     bool waitForWindow(const QString& title, int timeoutMs = 15000) const;
     // The program's icon window when it is docked in the tray host, else empty.

@@ -2,12 +2,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "QtPrinters.h"
 
 #include "Recorder.h"
 #include "TempFolder.h"
+#include "core/LocalText.h"
 #include "database/DatabaseFormat.h"
 
 namespace {
@@ -128,4 +131,33 @@ TEST_F(ProgramRun, WithoutADisplayItSaysSoAndEnds) {
     EXPECT_TRUE(error.contains(QStringLiteral("DISPLAY")));
     // Nothing of it is left in the working folder.
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("core"))));
+}
+
+TEST_F(ProgramRun, AFolderWhoseNameIsNotUtf8IsTheProgramFolder) {
+    // ".../caf\xe9/": the database there is the one read.
+    const std::string base = folder.path().toStdString() + "/caf\xe9";
+    ASSERT_EQ(::mkdir(base.c_str(), 0700), 0);
+    // Qt's own file calls cannot name it: the folder goes by the bytes, at the end too.
+    struct Remove {
+        std::string path;
+        ~Remove() { std::filesystem::remove_all(path); }
+    } remove{base};
+    std::filesystem::copy_file(program.toStdString(), base + "/lanternwick");
+    std::filesystem::copy_file(folder.file(QStringLiteral("ReadMe.txt")).toStdString(),
+                               base + "/ReadMe.txt");
+    SlotArray items;
+    items[0] = {QStringLiteral("One"), recorder.commandLine(QStringLiteral("1")), true, true};
+    const QByteArray bytes =
+        DatabaseFormat::write(items, true, QStringLiteral("3.01"), QStringLiteral("/x"));
+    FILE* out = std::fopen((base + "/Lanternwick.ini").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
+    std::fclose(out);
+    // Started from inside the folder, reached by a pattern: its name cannot pass through Qt.
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("cd caf? && exec ./lanternwick /EXIT")});
+    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(recorder.waitFor(1).size(), 1u) << "the items in that folder were not read";
 }

@@ -1,5 +1,7 @@
 #include "Recorder.h"
 
+#include "core/LocalText.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
@@ -33,9 +35,9 @@ static std::vector<RecorderRun> parse(const QByteArray& data) {
             current = RecorderRun{};
             current.pid = line.mid(4).toLongLong();
         } else if (line.startsWith("cwd=")) {
-            current.cwd = QString::fromUtf8(line.mid(4));
+            current.cwd = LocalText::decode(line.mid(4));
         } else if (line.startsWith("arg=")) {
-            current.args << QString::fromUtf8(line.mid(4));
+            current.args << LocalText::decode(line.mid(4));
         } else if (line == "end") {
             runs.push_back(current);
         }

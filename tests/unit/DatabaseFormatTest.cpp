@@ -266,16 +266,20 @@ TEST(DatabaseReader, AHugeFirstLineIsRejectedAsCorrupted) {
     EXPECT_EQ(DatabaseFormat::read(huge, &c).number, LwErr::Corrupted);
 }
 
-TEST(DatabaseReader, NulBytesAndInvalidUtf8LoadAndSurviveASave) {
-    const QByteArray odd = withLine(14, QByteArray("00-Name=A\0B\xff\xfe", 13));
+TEST(DatabaseReader, NulBytesAndInvalidUtf8SurviveASaveByteForByte) {
+    // A name with a NUL and Latin-1 bytes, a command line written on a Latin-1 system.
+    QByteArrayList lines = exampleLines();
+    lines[13] = QByteArray("00-Name=A\0B\xff\xfe", 13);
+    lines[14] = "00-Path=/opt/caf\xe9/run --name=Andr\xe9";
+    const QByteArray odd = joined(lines);
     DatabaseFormat::Content first;
     ASSERT_FALSE(DatabaseFormat::read(odd, &first).failed());
-    EXPECT_EQ(first.items[0].Caption.size(), 5); // A, NUL, B and two replacement characters
+    EXPECT_EQ(first.items[0].Caption.size(), 5); // A, NUL, B and the two bytes kept apart
+    const QByteArray written =
+        DatabaseFormat::write(first.items, true, QStringLiteral("3.01"), QStringLiteral("/x"));
+    EXPECT_TRUE(written.contains(QByteArray("00-Name=A\0B\xff\xfe\r\n", 15)));
+    EXPECT_TRUE(written.contains("00-Path=/opt/caf\xe9/run --name=Andr\xe9\r\n"));
     DatabaseFormat::Content second;
-    ASSERT_FALSE(
-        DatabaseFormat::read(
-            DatabaseFormat::write(first.items, true, QStringLiteral("3.01"), QStringLiteral("/x")),
-            &second)
-            .failed());
+    ASSERT_FALSE(DatabaseFormat::read(written, &second).failed());
     EXPECT_EQ(second.items, first.items);
 }

@@ -5,6 +5,7 @@
 
 #include "FakeDialogs.h"
 #include "Recorder.h"
+#include "core/LocalText.h"
 #include "notify/MenuCommands.h"
 #include "platform/ProcessStarter.h"
 
@@ -23,6 +24,18 @@ TEST(SystemProcessStarter, ArgumentsArriveWholeAndInOrderWithQuoting) {
                            QStringLiteral("`id`"), QStringLiteral("a;b"), QStringLiteral("ü")}));
     // The started program runs in the launcher's current folder.
     EXPECT_EQ(runs[0].cwd, QDir::currentPath());
+}
+
+TEST(SystemProcessStarter, BytesThatAreNotUtf8ArriveAsTheyWere) {
+    Recorder recorder;
+    SystemProcessStarter starter;
+    // "caf\xe9" as a Latin-1 file system or another system's file would hold it.
+    const QString latin1 = LocalText::decode("caf\xe9");
+    ASSERT_TRUE(starter.start(recorder.commandLine(latin1 + QStringLiteral(" 'xé'"))));
+    const auto runs = recorder.waitFor(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].args, (QStringList{latin1, QStringLiteral("xé")}));
+    EXPECT_EQ(LocalText::encode(runs[0].args.value(0)), QByteArray("caf\xe9"));
 }
 
 TEST(SystemProcessStarter, AHashIsAnOrdinaryCharacter) {

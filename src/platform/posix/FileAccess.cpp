@@ -1,5 +1,7 @@
 #include "platform/FileAccess.h"
 
+#include "core/LocalText.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
@@ -127,7 +129,7 @@ RegularFile::~RegularFile() {
 }
 
 LwError RegularFile::open(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = LocalText::encode(path);
     // Without O_NONBLOCK, opening a FIFO would wait for a writer that never comes.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -170,7 +172,7 @@ LwError RegularFile::read(qint64 maxBytes, QByteArray* bytes) {
 }
 
 LwError replace(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = resolved(QFile::encodeName(path));
+    const QByteArray target = resolved(LocalText::encode(path));
     struct stat old {};
     const bool exists = ::stat(target.constData(), &old) == 0;
     // A rename would replace a read-only file, which its owner made read-only to keep it:
