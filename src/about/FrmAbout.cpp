@@ -1,5 +1,7 @@
 #include "about/FrmAbout.h"
 
+#include "about/AboutPlacement.h"
+
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -164,6 +166,24 @@ void FrmAbout::Form_Activate() {
             setSelection(w - 1, 10);
     }
     ui_->txtReadMe->setFocus();
+}
+
+void FrmAbout::placeForMenu(int pixelTwipsX, int pixelTwipsY) {
+    prepare();
+    const QSize size = frameGeometry().size();
+    const QPoint at =
+        AboutPlacement::fromMenu(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
+                                 size.width() * pixelTwipsX, size.height() * pixelTwipsY);
+    move(at.x() / pixelTwipsX, at.y() / pixelTwipsY);
+}
+
+void FrmAbout::placeForHelp(int pixelTwipsX, int pixelTwipsY) {
+    prepare();
+    const QSize size = frameGeometry().size();
+    const QPointF at =
+        AboutPlacement::forHelp(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
+                                size.width() * pixelTwipsX, size.height() * pixelTwipsY);
+    move(qRound(at.x() / pixelTwipsX), qRound(at.y() / pixelTwipsY));
 }
 
 bool FrmAbout::event(QEvent* e) {

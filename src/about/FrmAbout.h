@@ -33,6 +33,11 @@ public:
     int selectionStart();
     int selectionLength();
 
+    // Places the window as the menu's About entry wants it (centred, kept on the screen) or
+    // as the help switches want it (centred), by the size of its frame where it is known.
+    void placeForMenu(int pixelTwipsX, int pixelTwipsY);
+    void placeForHelp(int pixelTwipsX, int pixelTwipsY);
+
     void Form_Activate();
     void cmdOK_Click();
     void lblURL_Click();
@@ -46,6 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+
     std::unique_ptr<Ui::frmAbout> ui_;
     void setSelection(int start, int length);
     int shownPosition(int textPosition) const;

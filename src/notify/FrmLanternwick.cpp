@@ -1,6 +1,5 @@
 #include "notify/FrmLanternwick.h"
 
-#include "about/AboutPlacement.h"
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
 #include "notify/NotifyIcon.h"
@@ -111,12 +110,7 @@ void FrmLanternwick::Chiudi() {
 void FrmLanternwick::mnuAboutItem_Click() {
     if (!frmAbout_)
         return;
-    frmAbout_->prepare();
-    const QSize size = frmAbout_->frameGeometry().size();
-    const QPoint at =
-        AboutPlacement::fromMenu(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
-                                 size.width() * mod_.PixelTwipsX, size.height() * mod_.PixelTwipsY);
-    frmAbout_->move(at.x() / mod_.PixelTwipsX, at.y() / mod_.PixelTwipsY);
+    frmAbout_->placeForMenu(mod_.PixelTwipsX, mod_.PixelTwipsY);
     frmAbout_->show();
     frmAbout_->raise();
     frmAbout_->activateWindow();

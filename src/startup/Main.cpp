@@ -1,6 +1,5 @@
 #include "startup/Main.h"
 
-#include "about/AboutPlacement.h"
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
 #include "database/Database.h"
@@ -57,12 +56,7 @@ bool Program::Main() {
 }
 
 void Program::helpPath() {
-    frmAbout->prepare();
-    const QSize size = frmAbout->frameGeometry().size();
-    const QPointF at =
-        AboutPlacement::forHelp(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
-                                size.width() * mod.PixelTwipsX, size.height() * mod.PixelTwipsY);
-    frmAbout->move(qRound(at.x() / mod.PixelTwipsX), qRound(at.y() / mod.PixelTwipsY));
+    frmAbout->placeForHelp(mod.PixelTwipsX, mod.PixelTwipsY);
     frmAbout->exec();
     frmLanternwick->mnuQuitItem_Click();
 }
