@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QStringListModel>
 #include <QRegularExpression>
 #include <QStyle>
 
@@ -43,6 +44,9 @@ FrmBrowse::~FrmBrowse() = default;
 void FrmBrowse::build() {
     ui_ = std::make_unique<Ui::frmBrowse>();
     ui_->setupUi(this);
+    // A folder of 100,000 files is one list of names shown on demand, not a widget apiece.
+    files_ = new QStringListModel(this);
+    ui_->filBrowse->setModel(files_);
     FormScale::fitToFont(this);
     setFixedSize(size());
     ui_->txtBrowse->installEventFilter(this);
@@ -62,7 +66,8 @@ void FrmBrowse::build() {
     connect(ui_->dirBrowse, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { setFolder(item->data(PathRole).toString()); });
     // A click is a selection; a current row that Tab or the focus sets chooses nothing.
-    connect(ui_->filBrowse, &QListWidget::itemSelectionChanged, this, &FrmBrowse::filBrowse_Click);
+    connect(ui_->filBrowse->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &FrmBrowse::filBrowse_Click);
     ui_->dirBrowse->installEventFilter(this);
     connect(ui_->cboPattern, &QComboBox::currentIndexChanged, this, &FrmBrowse::cboPattern_Click);
     connect(ui_->cboPattern, &QComboBox::editTextChanged, this, &FrmBrowse::cboPattern_Change);
@@ -172,12 +177,7 @@ bool FrmBrowse::setPattern(const QString& text) {
 }
 
 QStringList FrmBrowse::files() const {
-    QStringList names;
-    if (!ui_)
-        return names;
-    for (int i = 0; i < ui_->filBrowse->count(); ++i)
-        names << ui_->filBrowse->item(i)->text();
-    return names;
+    return ui_ ? files_->stringList() : QStringList();
 }
 
 void FrmBrowse::fillFileList() {
@@ -186,10 +186,10 @@ void FrmBrowse::fillFileList() {
     QDir::Filters filters = QDir::Files;
     if (executablesOnly_)
         filters |= QDir::Executable;
-    ui_->filBrowse->clear();
+    files_->setStringList({});
     if (fileFolder_.isEmpty())
         return;
-    ui_->filBrowse->addItems(
+    files_->setStringList(
         QDir(fileFolder_).entryList(patterns_, filters, QDir::Name | QDir::IgnoreCase));
 }
 
@@ -256,9 +256,9 @@ void FrmBrowse::dirBrowse_Change() {
 }
 
 void FrmBrowse::filBrowse_Click() {
-    const QList<QListWidgetItem*> selected = ui_->filBrowse->selectedItems();
+    const QModelIndexList selected = ui_->filBrowse->selectionModel()->selectedIndexes();
     if (!selected.isEmpty())
-        ui_->txtBrowse->setText(selected.first()->text());
+        ui_->txtBrowse->setText(selected.first().data().toString());
 }
 
 void FrmBrowse::txtBrowse_GotFocus() {

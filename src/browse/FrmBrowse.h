@@ -5,6 +5,8 @@
 
 #include "windows/LazyDialog.h"
 
+class QStringListModel;
+
 namespace Ui {
 class frmBrowse;
 }
@@ -58,6 +60,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::frmBrowse> ui_;
+    QStringListModel* files_ = nullptr;
     void fillFolderList();
     void fillFileList();
 

@@ -102,7 +102,7 @@ TEST_F(BrowseWindow, ArgumentsAfterTheProgramStayInTheNameBox) {
 
 TEST_F(BrowseWindow, AChosenFileWithASpaceIsQuoted) {
     browseFrom(bin + QStringLiteral("/tool"), [&] {
-        ui().filBrowse->setCurrentRow(0); // "run me"
+        ui().filBrowse->setCurrentIndex(ui().filBrowse->model()->index(0, 0)); // "run me"
         EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("run me"));
         browse.cmdOK_Click();
     });
@@ -220,7 +220,8 @@ TEST_F(BrowseWindow, AQuotedProgramPathSeedsItsFolderAndOkWithoutAChoiceKeepsThe
 TEST_F(BrowseWindow, TheFileListTakingTheFocusChoosesNothing) {
     browseFrom(bin + QStringLiteral("/tool"), [&] {
         // What the list does when Tab brings the focus to it: a current row, no selection.
-        ui().filBrowse->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        ui().filBrowse->selectionModel()->setCurrentIndex(ui().filBrowse->model()->index(0, 0),
+                                                          QItemSelectionModel::NoUpdate);
         EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("tool"));
         browse.cmdOK_Click();
     });
