@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QStringListModel>
 #include <QRegularExpression>
+#include <QStringListModel>
 #include <QStyle>
 
 #include "browse/SplitPath.h"
@@ -170,6 +170,10 @@ bool FrmBrowse::setPattern(const QString& text) {
         if (patterns.isEmpty())
             return false;
     }
+    // The same pattern again (as every opening resets it) lists nothing anew: a large
+    // folder is read once per opening.
+    if (patterns == patterns_ && executablesOnly == executablesOnly_)
+        return true;
     patterns_ = patterns;
     executablesOnly_ = executablesOnly;
     fillFileList();
@@ -231,8 +235,12 @@ void FrmBrowse::seed(const QString& commandLine) {
         SplitPath(words.first(), folderPart, filePart);
     else
         SplitPath(commandLine, folderPart, filePart);
+    const QString before = fileFolder_;
     setDrive(Volumes::holding(folderPart));
     setFolder(folderPart);
+    // The same folder as last time is read again: its files may have changed meanwhile.
+    if (fileFolder_ == before)
+        fillFileList();
     ui_->txtBrowse->setText(filePart);
     seededLine_ = quoted && !words.isEmpty() ? commandLine : QString();
     seededFolder_ = fileFolder_;

@@ -1,0 +1,102 @@
+// Opening the Browse window on folders of 1,000, 10,000 and 100,000 programs, against the
+// time QDir needs to list the same folder with the same filter and order; resident memory
+// before, while the window is shown, and after it is closed. Runs on Qt's offscreen platform.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+#include "browse/FrmBrowse.h"
+
+namespace {
+
+double residentMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir root;
+    FrmBrowse browse(root.path() + QLatin1Char('/'));
+    // The window's controls are built once, as at its first use in the program.
+    browse.seed(root.path() + QLatin1Char('/'));
+    browse.show();
+    browse.hide();
+    QCoreApplication::processEvents();
+
+    std::printf("| files | QDir listing (ms) | Browse window shown, list filled (ms) | ratio | "
+                "memory before / shown / closed (MiB) | growth (MiB) | names' own size (MiB) |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (int count : {1000, 10000, 100000}) {
+        const QString folder = root.filePath(QStringLiteral("f%1").arg(count));
+        QDir().mkpath(folder);
+        double names = 0;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray name =
+                (folder + QStringLiteral("/program-%1").arg(i, 6, 10, QLatin1Char('0')))
+                    .toLocal8Bit();
+            const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0755);
+            if (fd >= 0)
+                ::close(fd);
+            names += 2.0 * 14; // UTF-16 characters of "program-NNNNNN"
+        }
+        std::vector<double> listing;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer t;
+            t.start();
+            const QStringList l =
+                QDir(folder).entryList({QStringLiteral("*")}, QDir::Files | QDir::Executable,
+                                       QDir::Name | QDir::IgnoreCase);
+            listing.push_back(t.nsecsElapsed() / 1e6);
+            if (l.size() != count)
+                std::fprintf(stderr, "listing found %lld of %d\n", qlonglong(l.size()), count);
+        }
+        std::vector<double> opening;
+        double before = 0, shown = 0, closed = 0;
+        for (int run = 0; run < 3; ++run) {
+            browse.seed(root.path() + QLatin1Char('/')); // back to a small folder
+            QCoreApplication::processEvents();
+            before = residentMiB();
+            QElapsedTimer t;
+            t.start();
+            browse.seed(folder + QStringLiteral("/program-000000"));
+            browse.show();
+            QCoreApplication::processEvents();
+            opening.push_back(t.nsecsElapsed() / 1e6);
+            shown = residentMiB();
+            if (browse.files().size() != count)
+                std::fprintf(stderr, "window lists %lld of %d\n", qlonglong(browse.files().size()),
+                             count);
+            browse.hide();
+            browse.seed(root.path() + QLatin1Char('/'));
+            QCoreApplication::processEvents();
+            closed = residentMiB();
+        }
+        const double l = median(listing), o = median(opening);
+        std::printf("| %d | %.1f | %.1f | %.2f | %.1f / %.1f / %.1f | %.1f | %.2f |\n", count, l, o,
+                    o / l, before, shown, closed, shown - before, names / (1024.0 * 1024.0));
+        std::fflush(stdout);
+    }
+    return 0;
+}
