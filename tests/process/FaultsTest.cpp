@@ -7,6 +7,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "FakeDialogs.h"
 #include "QtPrinters.h"
@@ -14,6 +15,7 @@
 #include "database/DatabaseFormat.h"
 #include "notify/MenuCommands.h"
 #include "platform/ProcessStarter.h"
+#include "platform/Volumes.h"
 
 namespace {
 
@@ -95,4 +97,52 @@ TEST(LaunchStress, AThousandLaunchesLeaveNoZombieAndNoDescriptor) {
     }
     EXPECT_EQ(openDescriptors(), before);
     EXPECT_EQ(zombieChildren(), 0);
+}
+
+TEST(HungMount, NeitherStartNorTheVolumeListWaitsForAMountThatDoesNotAnswer) {
+    const QString hangFs = QStringLiteral(LW_HANG_FS_PATH);
+    if (hangFs.isEmpty() || geteuid() != 0 || !QFile::exists(QStringLiteral("/dev/fuse")))
+        GTEST_SKIP() << "needs FUSE and the superuser";
+    TempFolder folder;
+    const QString mountPoint = folder.file(QStringLiteral("dead"));
+    QDir().mkpath(mountPoint);
+    QProcess fs;
+    fs.start(hangFs, {QStringLiteral("-f"), mountPoint});
+    ASSERT_TRUE(fs.waitForStarted(5000));
+    const auto mounted = [&] {
+        QFile table(QStringLiteral("/proc/self/mountinfo"));
+        return table.open(QIODevice::ReadOnly) &&
+               table.readAll().contains(QFile::encodeName(mountPoint) + ' ');
+    };
+    QDeadlineTimer deadline(10000);
+    while (!mounted() && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(mounted());
+
+    // The program with AutoStart on and "/EXIT" ends by itself, unless its start waits.
+    const QString program = folder.installProgram();
+    SlotArray items;
+    folder.write(QStringLiteral("Lanternwick.ini"),
+                 DatabaseFormat::write(items, true, QStringLiteral("3.01"), folder.path()));
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    run.setProcessEnvironment(env);
+    run.start(program, {QStringLiteral("/EXIT")});
+    ASSERT_TRUE(run.waitForStarted(5000));
+    const bool ended = run.waitForFinished(10000);
+    // The volume list shows the dead mount, without waiting for it.
+    const QStringList volumes = Volumes::list();
+
+    // Ending the file system releases whoever still waits on it.
+    fs.kill();
+    fs.waitForFinished(5000);
+    QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), mountPoint});
+    if (!ended) {
+        run.kill();
+        run.waitForFinished(5000);
+    }
+    EXPECT_TRUE(ended) << "start-up waited for the dead mount";
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_TRUE(volumes.contains(mountPoint));
 }
