@@ -71,6 +71,19 @@ struct ManagedDesktop : ::testing::Test {
                 at.captured(2).toInt() - extents.captured(3).toInt()};
     }
 
+    // The frame's place once two readings a moment apart agree.
+    QPoint settledFrameTopLeft(const QString& id) {
+        QPoint last = frameTopLeft(id);
+        for (int i = 0; i < 20; ++i) {
+            QThread::msleep(50);
+            const QPoint now = frameTopLeft(id);
+            if (now == last)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+
     QString openOptions() {
         const auto shown = [&] { return session.visibleWindows(program->pid()).size(); };
         const auto before = shown();
@@ -101,7 +114,7 @@ struct ManagedDesktop : ::testing::Test {
 TEST_F(ManagedDesktop, InputBoxesAndBrowseOpenBesideTheOptionsWindowByTheirFrames) {
     const QString options = openOptions();
     ASSERT_FALSE(options.isEmpty());
-    const QPoint origin = frameTopLeft(options);
+    const QPoint origin = settledFrameTopLeft(options);
     key(QStringLiteral("alt+s")); // one item, selected: Browse is enabled
     struct Case {
         const char* keys;
@@ -114,8 +127,9 @@ TEST_F(ManagedDesktop, InputBoxesAndBrowseOpenBesideTheOptionsWindowByTheirFrame
         key(QString::fromLatin1(c.keys));
         const QString box = window(QString::fromLatin1(c.title));
         ASSERT_FALSE(box.isEmpty());
-        EXPECT_EQ(frameTopLeft(box) - origin, QPoint(29, 56));
+        // Measured once the manager has framed, placed and focused the window.
         waitForFocus(box);
+        EXPECT_EQ(settledFrameTopLeft(box) - origin, QPoint(29, 56));
         key(QStringLiteral("Escape"));
         waitForFocus(options);
     }
