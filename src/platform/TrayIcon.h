@@ -14,8 +14,6 @@ class QMenu;
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    enum class Kind { None, StatusNotifierItem, XEmbed };
-
     TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent = nullptr);
     ~TrayIcon() override;
 
@@ -24,14 +22,12 @@ public:
     void setMenuWithheld(bool withheld);
     void show();
     void hide();
-    Kind kind() const;
     // The icon's place on the screen where the platform tells it, else empty.
     QRect geometry() const;
 
 signals:
     // A click that the program handles (hosts that draw the menu keep theirs).
     void activated(QSystemTrayIcon::ActivationReason reason);
-    void kindChanged(TrayIcon::Kind kind);
 
 private:
     struct Private;

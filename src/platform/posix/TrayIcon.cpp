@@ -17,6 +17,9 @@ const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 } // namespace
 
+// How the icon is shown now.
+enum class Kind { None, StatusNotifierItem, XEmbed };
+
 struct TrayIcon::Private {
     TrayIcon* q;
     QIcon icon;
@@ -33,12 +36,7 @@ struct TrayIcon::Private {
     bool nameHeld = false;
     quint64 attempt = 0;
 
-    void setKind(Kind k) {
-        if (k == kind)
-            return;
-        kind = k;
-        emit q->kindChanged(k);
-    }
+    void setKind(Kind k) { kind = k; }
 
     // The objects hosts read are put on the session bus once; the bus name that makes the
     // item visible is held only while the icon is shown.
@@ -181,10 +179,6 @@ void TrayIcon::hide() {
         QDBusConnection::sessionBus().unregisterService(d_->serviceName);
     d_->nameHeld = false;
     d_->setKind(Kind::None);
-}
-
-TrayIcon::Kind TrayIcon::kind() const {
-    return d_->kind;
 }
 
 QRect TrayIcon::geometry() const {

@@ -24,15 +24,10 @@ void TrayIcon::setMenuWithheld(bool) {}
 
 void TrayIcon::show() {
     d_->icon->show();
-    emit kindChanged(Kind::XEmbed);
 }
 
 void TrayIcon::hide() {
     d_->icon->hide();
-}
-
-TrayIcon::Kind TrayIcon::kind() const {
-    return d_->icon->isVisible() ? Kind::XEmbed : Kind::None;
 }
 
 QRect TrayIcon::geometry() const {
