@@ -168,21 +168,24 @@ void FrmAbout::Form_Activate() {
     ui_->txtReadMe->setFocus();
 }
 
-void FrmAbout::placeForMenu(int pixelTwipsX, int pixelTwipsY) {
+// The window's outer size in twips, built first if it has not been.
+QSize FrmAbout::sizeInTwips(int pixelTwipsX, int pixelTwipsY) {
     prepare();
     const QSize size = frameGeometry().size();
-    const QPoint at =
-        AboutPlacement::fromMenu(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
-                                 size.width() * pixelTwipsX, size.height() * pixelTwipsY);
+    return {size.width() * pixelTwipsX, size.height() * pixelTwipsY};
+}
+
+void FrmAbout::placeForMenu(int pixelTwipsX, int pixelTwipsY) {
+    const QSize size = sizeInTwips(pixelTwipsX, pixelTwipsY);
+    const QPoint at = AboutPlacement::fromMenu(
+        desktop_.screenWidthTwips(), desktop_.screenHeightTwips(), size.width(), size.height());
     move(at.x() / pixelTwipsX, at.y() / pixelTwipsY);
 }
 
 void FrmAbout::placeForHelp(int pixelTwipsX, int pixelTwipsY) {
-    prepare();
-    const QSize size = frameGeometry().size();
-    const QPointF at =
-        AboutPlacement::forHelp(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
-                                size.width() * pixelTwipsX, size.height() * pixelTwipsY);
+    const QSize size = sizeInTwips(pixelTwipsX, pixelTwipsY);
+    const QPointF at = AboutPlacement::forHelp(
+        desktop_.screenWidthTwips(), desktop_.screenHeightTwips(), size.width(), size.height());
     move(qRound(at.x() / pixelTwipsX), qRound(at.y() / pixelTwipsY));
 }
 

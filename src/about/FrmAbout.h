@@ -51,6 +51,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QSize sizeInTwips(int pixelTwipsX, int pixelTwipsY);
 
     std::unique_ptr<Ui::frmAbout> ui_;
     void setSelection(int start, int length);

@@ -68,12 +68,6 @@ private:
     qsizetype pos_ = 0;
 };
 
-// Without loss: a value nobody edits is written back byte for byte. A byte-order mark is
-// content like any other, also at the start of a value.
-QString decode(QByteArrayView bytes) {
-    return LocalText::decode(bytes);
-}
-
 // The fixed parts of the layout are ASCII: comparing bytes compares the characters.
 bool is(QByteArrayView line, const QString& expected) {
     return line == expected.toLatin1();
@@ -92,7 +86,7 @@ LwError readInto(const QByteArray& bytes, Content* c) {
         if (!readLine())
             return LwErr::inputPastEnd();
     }
-    const QString header = decode(line);
+    const QString header = LocalText::decode(line);
     if (header.size() < minimumHeaderLength())
         return LwErr::corrupted();
     if (!header.startsWith(headerStart) || !header.endsWith(QLatin1Char(']')) ||
@@ -117,7 +111,9 @@ LwError readInto(const QByteArray& bytes, Content* c) {
         if (!is(line.first(std::min<qsizetype>(8, line.size())), nn + QStringLiteral("-Name=")))
             return LwErr::corrupted();
         if (line.size() > 8) {
-            slot.Caption = decode(line.sliced(8));
+            // Without loss: a value nobody edits is written back byte for byte. A byte-order
+            // mark is content like any other, also at the start of a value.
+            slot.Caption = LocalText::decode(line.sliced(8));
             slot.Visible = true;
             c->anyNamed = true;
         } else {
@@ -130,7 +126,7 @@ LwError readInto(const QByteArray& bytes, Content* c) {
             return LwErr::corrupted();
         if (slot.Visible && line.size() == 8)
             return LwErr::corrupted(); // a named item without a command line
-        slot.Tag = decode(line.sliced(8));
+        slot.Tag = LocalText::decode(line.sliced(8));
 
         if (!readLine())
             return LwErr::inputPastEnd();

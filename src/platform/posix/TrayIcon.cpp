@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QMenu>
@@ -17,9 +16,6 @@ const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 } // namespace
 
-// How the icon is shown now.
-enum class Kind { None, StatusNotifierItem, XEmbed };
-
 struct TrayIcon::Private {
     TrayIcon* q;
     QIcon icon;
@@ -27,7 +23,7 @@ struct TrayIcon::Private {
     QPointer<QMenu> menu;
     bool withheld = false;
     bool shown = false;
-    Kind kind = Kind::None;
+    bool registered = false; // a watcher holds the item; no XEmbed icon then
     QSystemTrayIcon* xembed = nullptr;
     StatusNotifierItem* item = nullptr;
     DBusMenuExporter* exporter = nullptr;
@@ -35,8 +31,6 @@ struct TrayIcon::Private {
     QString serviceName;
     bool nameHeld = false;
     quint64 attempt = 0;
-
-    void setKind(Kind k) { kind = k; }
 
     // The objects hosts read are put on the session bus once; the bus name that makes the
     // item visible is held only while the icon is shown.
@@ -50,7 +44,7 @@ struct TrayIcon::Private {
         item = new StatusNotifierItem(
             icon, toolTip, QIcon::hasThemeIcon(themeName) ? themeName : QString(),
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (kind == Kind::StatusNotifierItem)
+                if (registered)
                     emit q->activated(reason);
             },
             q);
@@ -67,8 +61,7 @@ struct TrayIcon::Private {
                          [this] { registerWithWatcher(); });
         // Also when the bus itself ends: Qt then reports the watcher gone.
         QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, q, [this] {
-            if (kind == Kind::StatusNotifierItem)
-                setKind(Kind::None);
+            registered = false;
             fallBack();
         });
         serviceName = QStringLiteral("org.kde.StatusNotifierItem-%1-1")
@@ -107,18 +100,14 @@ struct TrayIcon::Private {
                                  return;
                              }
                              dropXEmbed();
-                             setKind(Kind::StatusNotifierItem);
+                             registered = true;
                          });
     }
 
     void fallBack() {
-        if (!shown || kind == Kind::StatusNotifierItem)
-            return;
         // Only an X11 desktop has XEmbed trays; elsewhere the icon waits for a watcher.
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            setKind(Kind::None);
+        if (!shown || registered || QGuiApplication::platformName() != QLatin1String("xcb"))
             return;
-        }
         if (!xembed) {
             xembed = new QSystemTrayIcon(icon, q);
             xembed->setToolTip(toolTip);
@@ -126,7 +115,6 @@ struct TrayIcon::Private {
                              [this](auto reason) { emit q->activated(reason); });
         }
         xembed->show();
-        setKind(Kind::XEmbed);
     }
 
     void dropXEmbed() {
@@ -178,7 +166,7 @@ void TrayIcon::hide() {
     if (d_->nameHeld)
         QDBusConnection::sessionBus().unregisterService(d_->serviceName);
     d_->nameHeld = false;
-    d_->setKind(Kind::None);
+    d_->registered = false;
 }
 
 QRect TrayIcon::geometry() const {
