@@ -179,13 +179,10 @@ TEST_P(RealPanel, AClickWhileOptionsIsOpenOpensNothingAndBringsItBack) {
     const auto optionsShown = [&] {
         return session.windowShown(QStringLiteral("Lanternwick - Options"));
     };
-    // Xfce's panel shows its own menu for a right click on an item that offers none.
+    // Xfce's panel shows its own panel menu for a right click on an item that offers no menu,
+    // and tells the item nothing.
     const std::vector<int> buttons =
         GetParam() == Panel::XfcePanel ? std::vector<int>{1} : std::vector<int>{1, 3};
-    // LXQt's panel passes the click on, but the program's request to restore the window then
-    // leaves it minimised under openbox; there only "nothing opens" is checked.
-    const bool comesBack =
-        GetParam() != Panel::LxqtStatusNotifier && GetParam() != Panel::LxqtWithTray;
     for (int button : buttons) {
         SCOPED_TRACE(button);
         session.run(QStringLiteral("xdotool"),
@@ -194,19 +191,9 @@ TEST_P(RealPanel, AClickWhileOptionsIsOpenOpensNothingAndBringsItBack) {
         ASSERT_TRUE(XSession::waitUntil([&] { return !optionsShown(); }, 5000));
         const int withoutOptions = windows();
         click(button);
-        if (comesBack) {
-            EXPECT_TRUE(XSession::waitUntil(optionsShown, 5000)) << "Options did not come back";
-            QThread::msleep(400);
-            EXPECT_EQ(windows(), withoutOptions + 1) << "something besides Options opened";
-        } else {
-            QThread::msleep(1500);
-            EXPECT_LE(windows(), withoutOptions + 1) << "a menu opened";
-            session.run(QStringLiteral("xdotool"),
-                        {QStringLiteral("search"), QStringLiteral("--name"),
-                         QStringLiteral("^Lanternwick - Options$"),
-                         QStringLiteral("windowactivate")});
-            ASSERT_TRUE(XSession::waitUntil(optionsShown, 5000));
-        }
+        EXPECT_TRUE(XSession::waitUntil(optionsShown, 5000)) << "Options did not come back";
+        QThread::msleep(400);
+        EXPECT_EQ(windows(), withoutOptions + 1) << "something besides Options opened";
     }
     session.screenshot(QString::fromStdString(shotName("options-back")));
     key(QStringLiteral("Escape"));

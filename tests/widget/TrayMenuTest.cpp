@@ -128,6 +128,31 @@ TEST_F(ExportedMenu, AClickRunsTheEntryAfterTheReplyAndAWithheldMenuIsEmpty) {
               QList<int>{lima});
 }
 
+// Hosts that draw the menu for a right click themselves only ask to show it: while withheld,
+// that request for the root is the click, and nothing else is.
+TEST_F(ExportedMenu, OnlyAHostAboutToShowTheWithheldRootIsTakenForAClick) {
+    int requests = 0;
+    QObject::connect(&exporter, &DBusMenuExporter::withheldMenuRequested, [&] { ++requests; });
+    const int lima = idOf(window.mnuMain()->mnuItems[4]);
+    QList<int> errors;
+    exporter.AboutToShow(0);
+    exporter.AboutToShowGroup({0}, errors);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests, 0) << "an open menu was taken for a click";
+    exporter.setWithheld(true);
+    exporter.AboutToShow(lima);
+    exporter.AboutToShowGroup({lima}, errors);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests, 0) << "an entry was taken for the root";
+    exporter.AboutToShow(0);
+    EXPECT_EQ(requests, 0) << "asked before the host had its reply";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests, 1);
+    exporter.AboutToShowGroup({0}, errors);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests, 2);
+}
+
 // Each tray message and whether it opens the menu (Options closed) .
 struct MessageCase {
     QSystemTrayIcon::ActivationReason reason;

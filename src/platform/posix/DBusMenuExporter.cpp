@@ -180,7 +180,9 @@ QList<int> DBusMenuExporter::EventGroup(const QList<DBusMenuEvent>& events) {
     return unknown;
 }
 
-bool DBusMenuExporter::AboutToShow(int) {
+bool DBusMenuExporter::AboutToShow(int id) {
+    if (id == 0 && withheld_)
+        QTimer::singleShot(0, this, &DBusMenuExporter::withheldMenuRequested);
     // The exported layout is always current: the host never needs to fetch it again.
     return false;
 }
@@ -190,6 +192,8 @@ QList<int> DBusMenuExporter::AboutToShowGroup(const QList<int>& ids, QList<int>&
     for (int id : ids) {
         if (!exists(id))
             idErrors << id;
+        else if (id == 0)
+            AboutToShow(id);
     }
     return {};
 }

@@ -51,6 +51,9 @@ signals:
                                              const QList<DBusMenuItemKeys>& removedProps);
     Q_SCRIPTABLE void LayoutUpdated(uint revision, int parent);
     Q_SCRIPTABLE void ItemActivationRequested(int id, uint timestamp);
+    // A host is about to show the withheld (empty) menu: some hosts draw the menu for a click
+    // themselves without telling the item of the click, and this is all the item learns.
+    void withheldMenuRequested();
 
 private:
     QAction* action(int id) const;

@@ -51,6 +51,10 @@ struct TrayIcon::Private {
         exporter = new DBusMenuExporter(q);
         exporter->setMenu(menu);
         exporter->setWithheld(withheld);
+        QObject::connect(exporter, &DBusMenuExporter::withheldMenuRequested, q, [this] {
+            if (registered)
+                emit q->activated(QSystemTrayIcon::Context);
+        });
         item->setMenuWithheld(withheld);
         const auto contents = QDBusConnection::ExportScriptableContents;
         bus.registerObject(StatusNotifierItem::path(), item, contents);
