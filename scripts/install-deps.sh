@@ -2,15 +2,19 @@
 # Installs the Debian 12 packages that Lanternwick needs and that this machine lacks.
 #   install-deps.sh          what building and running needs
 #   install-deps.sh --tests  also what the tests need (X server, tray host, tools)
+#   install-deps.sh --plasma  also KDE Plasma's shell, for the Plasma desktop test
 set -eu
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev
           qt6-qpa-plugins libgl-dev"
-if [ "${1:-}" = "--tests" ]; then
+if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--plasma" ]; then
     packages="$packages libgtest-dev googletest xvfb xauth trayer xdotool imagemagick dbus
               x11-utils g++-mingw-w64-i686 fonts-dejavu-core acl sway waybar qt6-wayland
               fuse3 libfuse3-dev
               openbox tint2 xfwm4 xfce4-panel xfconf lxqt-panel"
+fi
+if [ "${1:-}" = "--plasma" ]; then
+    packages="$packages plasma-workspace plasma-desktop kded5"
 fi
 
 missing=""

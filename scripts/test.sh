@@ -1,8 +1,19 @@
 #!/bin/sh
 # Installs what is missing, builds Lanternwick twice (plain, and with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test.
+#   test.sh           every test
+#   test.sh --plasma  only the desktop test with KDE Plasma's shell (large: installs Plasma)
 set -eu
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--plasma" ]; then
+    scripts/install-deps.sh --plasma
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_E2E=ON >/dev/null
+    cmake --build build -j "$(nproc)"
+    ulimit -c 0
+    exec ctest --test-dir build --output-on-failure -L plasma
+fi
+
 scripts/install-deps.sh --tests
 
 jobs=$(nproc)
@@ -16,7 +27,7 @@ ulimit -c 0
 
 status=0
 echo "== Every test, plain build"
-ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+ctest --test-dir build --output-on-failure -j "$jobs" -LE plasma || status=1
 echo "== Tests without a display, sanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \

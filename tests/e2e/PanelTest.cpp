@@ -23,6 +23,8 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(session.startServer());
+        if (GetParam() == Panel::Plasma)
+            session.setDesktopName(QStringLiteral("KDE"));
         ASSERT_TRUE(session.startBus());
         ASSERT_TRUE(session.startWindowManager(
             GetParam() == Panel::XfcePanel ? QStringLiteral("xfwm4") : QStringLiteral("openbox")));
@@ -74,8 +76,9 @@ protected:
         return n >= 6 ? QPoint(int(sx / n), int(sy / n)) : QPoint();
     }
 
-    bool waitForLantern(int timeoutMs = 15000) {
-        return XSession::waitUntil([&] { return !(icon = findLantern()).isNull(); }, timeoutMs);
+    bool waitForLantern() {
+        return XSession::waitUntil([&] { return !(icon = findLantern()).isNull(); },
+                                   GetParam() == Panel::Plasma ? 40000 : 15000);
     }
 
     // Shown windows of the program and the panel: a menu, whichever of them draws it,
@@ -128,6 +131,15 @@ protected:
         return session.startPanel(GetParam()) && program->start() && waitForLantern();
     }
 };
+
+std::string panelName(const ::testing::TestParamInfo<Panel>& info) {
+    std::string out;
+    for (const char* c = XSession::name(info.param); *c; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)))
+            out += *c;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -204,12 +216,7 @@ TEST_P(RealPanel, AClickWhileOptionsIsOpenOpensNothingAndBringsItBack) {
 INSTANTIATE_TEST_SUITE_P(Panels, RealPanel,
                          ::testing::Values(Panel::Tint2, Panel::XfcePanel,
                                            Panel::LxqtStatusNotifier, Panel::LxqtWithTray),
-                         [](const ::testing::TestParamInfo<Panel>& info) {
-                             std::string name = XSession::name(info.param);
-                             std::string out;
-                             for (char c : name) {
-                                 if (std::isalnum(static_cast<unsigned char>(c)))
-                                     out += c;
-                             }
-                             return out;
-                         });
+                         panelName);
+
+// Plasma is large and slow to set itself up: its own command runs it (see the README).
+INSTANTIATE_TEST_SUITE_P(Plasma, RealPanel, ::testing::Values(Panel::Plasma), panelName);

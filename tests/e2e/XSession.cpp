@@ -23,6 +23,15 @@ QProcessEnvironment XSession::environment() const {
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_->file(QStringLiteral("config")));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home_->file(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home_->file(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home_->file(QStringLiteral("data")));
+    }
+    env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+    if (!desktopName_.isEmpty())
+        env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktopName_);
+    // What a Plasma session tells its programs; its services load by it.
+    if (desktopName_ == QLatin1String("KDE")) {
+        env.insert(QStringLiteral("KDE_FULL_SESSION"), QStringLiteral("true"));
+        env.insert(QStringLiteral("KDE_SESSION_VERSION"), QStringLiteral("5"));
     }
     return env;
 }
@@ -31,6 +40,10 @@ XSession::XSession() = default;
 
 XSession::~XSession() {
     stop(panel_);
+    while (!sessionServices_.empty()) {
+        stop(sessionServices_.back());
+        sessionServices_.pop_back();
+    }
     stop(trayHost_);
     stop(windowManager_);
     stop(bus_);
@@ -47,13 +60,15 @@ const char* XSession::name(Panel panel) {
         return "lxqt-panel (statusnotifier)";
     case Panel::LxqtWithTray:
         return "lxqt-panel (statusnotifier, tray)";
+    case Panel::Plasma:
+        return "plasmashell";
     }
     return "";
 }
 
 bool XSession::startBus() {
     home_ = std::make_unique<TempFolder>();
-    for (const char* folder : {"config", "cache", "runtime"})
+    for (const char* folder : {"config", "cache", "runtime", "data"})
         QDir(home_->path()).mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(home_->file(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -152,19 +167,34 @@ bool XSession::startPanel(Panel panel) {
                                                           : "statusnotifier"));
         started = start(QStringLiteral("lxqt-panel"), {});
         break;
+    case Panel::Plasma:
+        // kded holds the watcher; the proxy hands XEmbed icons on as items, as in a Plasma
+        // session. Both stay when the shell restarts.
+        if (sessionServices_.empty()) {
+            for (const char* service : {"kded5", "xembedsniproxy"}) {
+                auto process = start(QString::fromLatin1(service), {});
+                if (!process)
+                    return false;
+                sessionServices_.push_back(std::move(process));
+            }
+        }
+        started = start(QStringLiteral("plasmashell"), {});
+        break;
     }
     panel_ = std::move(started);
     if (!panel_)
         return false;
-    // Ready once its window is on the screen.
-    return waitUntil([&] {
-        return panel_->state() == QProcess::Running &&
-               !run(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--pid"), QString::number(panel_->processId())})
-                    .trimmed()
-                    .isEmpty();
-    });
+    // Ready once its window is on the screen; a Plasma shell sets itself up on a first start.
+    return waitUntil(
+        [&] {
+            return panel_->state() == QProcess::Running &&
+                   !run(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                         QStringLiteral("--pid"), QString::number(panel_->processId())})
+                        .trimmed()
+                        .isEmpty();
+        },
+        panel == Panel::Plasma ? 60000 : 15000);
 }
 
 void XSession::stopPanel() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "TempFolder.h"
 
@@ -19,6 +20,7 @@ public:
         XfcePanel,          // its notification area hosts XEmbed icons and StatusNotifierItems
         LxqtStatusNotifier, // StatusNotifierItems only
         LxqtWithTray,       // also its tray plugin, which hands XEmbed icons on as items
+        Plasma, // plasmashell, with kded's watcher and the XEmbed proxy of a Plasma session
     };
     static const char* name(Panel panel);
 
@@ -33,6 +35,9 @@ public:
     void stopPanel();
     // The panel's process and those it started (Xfce runs its plugins apart).
     QList<qint64> panelPids() const;
+    // The desktop the session's programs are told they run in (XDG_CURRENT_DESKTOP); a
+    // desktop's services may only start there.
+    void setDesktopName(const QString& name) { desktopName_ = name; }
     // The process environment of the session's programs.
     QProcessEnvironment environment() const;
     bool startTrayHost();
@@ -65,7 +70,10 @@ private:
     std::unique_ptr<QProcess> windowManager_;
     std::unique_ptr<QProcess> bus_;
     std::unique_ptr<QProcess> panel_;
+    // What a desktop session runs beside its panel and keeps when the panel restarts.
+    std::vector<std::unique_ptr<QProcess>> sessionServices_;
     QString busAddress_;
+    QString desktopName_;
     std::unique_ptr<TempFolder> home_;
 };
 
