@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/ActiveWindow.h"
 #include "platform/Dialogs.h"
@@ -168,31 +169,75 @@ void FrmAbout::Form_Activate() {
     ui_->txtReadMe->setFocus();
 }
 
-// The window's outer size in twips, built first if it has not been.
+// The window's outer size in twips, built first if it has not been. Until the manager has
+// framed the window, the frame it had last time stands in.
 QSize FrmAbout::sizeInTwips(int pixelTwipsX, int pixelTwipsY) {
     prepare();
-    const QSize size = frameGeometry().size();
+    const QSize size = framed() ? frameGeometry().size() : this->size().grownBy(frame_);
     return {size.width() * pixelTwipsX, size.height() * pixelTwipsY};
 }
 
+bool FrmAbout::framed() const {
+    return isVisible() && frameGeometry().size() != size();
+}
+
+void FrmAbout::place(const std::function<QPoint(QSize)>& frameTopLeftForSize, int pixelTwipsX,
+                     int pixelTwipsY) {
+    const auto placeNow = [this, frameTopLeftForSize, pixelTwipsX, pixelTwipsY] {
+        const QPoint at = frameTopLeftForSize(sizeInTwips(pixelTwipsX, pixelTwipsY));
+        if (framed())
+            windowHandle()->setFramePosition(at); // QWidget::move would add the frame twice
+        else if (windowHandle())
+            move(at + QPoint(frame_.left(), frame_.top())); // its inside goes where asked
+        else
+            move(at); // before the first show Qt places the frame there itself
+    };
+    placeNow();
+    // The first time, the frame is known only once the manager has framed the window.
+    placeWhenFramed_ = nullptr;
+    if (frame_.isNull() && !framed())
+        placeWhenFramed_ = placeNow;
+}
+
 void FrmAbout::placeForMenu(int pixelTwipsX, int pixelTwipsY) {
-    const QSize size = sizeInTwips(pixelTwipsX, pixelTwipsY);
-    const QPoint at = AboutPlacement::fromMenu(
-        desktop_.screenWidthTwips(), desktop_.screenHeightTwips(), size.width(), size.height());
-    move(at.x() / pixelTwipsX, at.y() / pixelTwipsY);
+    place(
+        [this, pixelTwipsX, pixelTwipsY](QSize size) {
+            const QPoint at =
+                AboutPlacement::fromMenu(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
+                                         size.width(), size.height());
+            return QPoint(at.x() / pixelTwipsX, at.y() / pixelTwipsY);
+        },
+        pixelTwipsX, pixelTwipsY);
 }
 
 void FrmAbout::placeForHelp(int pixelTwipsX, int pixelTwipsY) {
-    const QSize size = sizeInTwips(pixelTwipsX, pixelTwipsY);
-    const QPointF at = AboutPlacement::forHelp(
-        desktop_.screenWidthTwips(), desktop_.screenHeightTwips(), size.width(), size.height());
-    move(qRound(at.x() / pixelTwipsX), qRound(at.y() / pixelTwipsY));
+    place(
+        [this, pixelTwipsX, pixelTwipsY](QSize size) {
+            const QPointF at =
+                AboutPlacement::forHelp(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
+                                        size.width(), size.height());
+            return QPoint(qRound(at.x() / pixelTwipsX), qRound(at.y() / pixelTwipsY));
+        },
+        pixelTwipsX, pixelTwipsY);
 }
 
 bool FrmAbout::event(QEvent* e) {
     switch (e->type()) {
     case QEvent::Show:
         justShown_ = true;
+        break;
+    case QEvent::Move:
+        // The manager has framed the window: now its outer size is known.
+        if (framed())
+            frame_ = QMargins(geometry().left() - frameGeometry().left(),
+                              geometry().top() - frameGeometry().top(),
+                              frameGeometry().right() - geometry().right(),
+                              frameGeometry().bottom() - geometry().bottom());
+        if (placeWhenFramed_ && framed()) {
+            const auto placeNow = std::move(placeWhenFramed_);
+            placeWhenFramed_ = nullptr;
+            placeNow();
+        }
         break;
     case QEvent::WindowActivate:
         // Each show, and each return from another window of this program; not a return from

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <functional>
 #include <memory>
 
 #include "windows/LazyDialog.h"
@@ -52,6 +54,13 @@ protected:
 
 private:
     QSize sizeInTwips(int pixelTwipsX, int pixelTwipsY);
+    // Places the window now, and once more when the manager has framed it if its frame is not
+    // known yet (the first show): a window is centred by its outer size.
+    void place(const std::function<QPoint(QSize)>& frameTopLeftForSize, int pixelTwipsX,
+               int pixelTwipsY);
+    bool framed() const;
+    std::function<void()> placeWhenFramed_;
+    QMargins frame_; // the manager's frame around the window, once seen
 
     std::unique_ptr<Ui::frmAbout> ui_;
     void setSelection(int start, int length);

@@ -1,5 +1,6 @@
 #include <QPoint>
 #include <QRegularExpression>
+#include <QSize>
 #include <QThread>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -57,34 +58,51 @@ struct ManagedDesktop : ::testing::Test {
         return session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, name});
     }
 
-    // The top left corner of the window's frame, as the user sees the window.
+    // The top left corner of the window's frame, as the user sees the window (xwininfo: xdotool
+    // counts a reparented window's offset in its frame twice).
     QPoint frameTopLeft(const QString& id) {
-        const QString geometry =
-            session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
-        const auto at =
-            QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(geometry);
+        const QString info = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        const auto x =
+            QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")).match(info);
+        const auto y =
+            QRegularExpression(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")).match(info);
         const auto extents = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
                                  .match(property(id, QStringLiteral("_NET_FRAME_EXTENTS")));
-        if (!at.hasMatch() || !extents.hasMatch())
+        if (!x.hasMatch() || !y.hasMatch() || !extents.hasMatch())
             return {-1000, -1000};
-        return {at.captured(1).toInt() - extents.captured(1).toInt(),
-                at.captured(2).toInt() - extents.captured(3).toInt()};
+        return {x.captured(1).toInt() - extents.captured(1).toInt(),
+                y.captured(1).toInt() - extents.captured(3).toInt()};
     }
 
-    // The frame's place once two readings a moment apart agree.
+    // The frame's place once the manager has framed the window and two readings a moment
+    // apart agree.
     QPoint settledFrameTopLeft(const QString& id) {
+        const QPoint none(-1000, -1000);
         QPoint last = frameTopLeft(id);
-        for (int i = 0; i < 20; ++i) {
+        for (int i = 0; i < 40; ++i) {
             QThread::msleep(50);
             const QPoint now = frameTopLeft(id);
-            if (now == last)
+            if (now == last && now != none)
                 return now;
             last = now;
         }
         return last;
     }
 
-    QString openOptions() {
+    // The frame's size, as the user sees the window.
+    QSize frameSize(const QString& id) {
+        const auto m = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)"))
+                           .match(session.run(QStringLiteral("xdotool"),
+                                              {QStringLiteral("getwindowgeometry"), id}));
+        const auto extents = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+                                 .match(property(id, QStringLiteral("_NET_FRAME_EXTENTS")));
+        if (!m.hasMatch() || !extents.hasMatch())
+            return {};
+        return {m.captured(1).toInt() + extents.captured(1).toInt() + extents.captured(2).toInt(),
+                m.captured(2).toInt() + extents.captured(3).toInt() + extents.captured(4).toInt()};
+    }
+
+    QString openFromMenu(const QString& accessKey, const QString& title) {
         const auto shown = [&] { return session.visibleWindows(program->pid()).size(); };
         const auto before = shown();
         session.run(QStringLiteral("xdotool"),
@@ -93,10 +111,14 @@ struct ManagedDesktop : ::testing::Test {
                      QStringLiteral("3")});
         // The menu is up once the program shows one more window.
         XSession::waitUntil([&] { return shown() > before; }, 3000);
-        key(QStringLiteral("o"));
-        const QString id = window(QStringLiteral("Lanternwick - Options"));
+        key(accessKey);
+        const QString id = window(title);
         waitForFocus(id);
         return id;
+    }
+
+    QString openOptions() {
+        return openFromMenu(QStringLiteral("o"), QStringLiteral("Lanternwick - Options"));
     }
 
     // Keys go to the window with the keyboard focus, which the manager gives a new window
@@ -132,6 +154,28 @@ TEST_F(ManagedDesktop, InputBoxesAndBrowseOpenBesideTheOptionsWindowByTheirFrame
         EXPECT_EQ(settledFrameTopLeft(box) - origin, QPoint(29, 56));
         key(QStringLiteral("Escape"));
         waitForFocus(options);
+    }
+}
+
+// Centred by its frame, the first time (before the manager has framed it) and again.
+TEST_F(ManagedDesktop, TheAboutWindowIsCentredByItsFrame) {
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        const QString about =
+            openFromMenu(QStringLiteral("a"), QStringLiteral("Information About Lanternwick"));
+        ASSERT_FALSE(about.isEmpty());
+        const QPoint at = settledFrameTopLeft(about);
+        const QSize size = frameSize(about);
+        ASSERT_TRUE(size.isValid());
+        // The screen is 800 x 600 pixels; halves may round either way, and a window wider than
+        // the screen keeps its left edge on it.
+        EXPECT_LE(std::abs(at.x() - std::max(0, (800 - size.width()) / 2)), 1)
+            << at.x() << " " << size.width();
+        EXPECT_LE(std::abs(at.y() - (600 - size.height()) / 2), 1)
+            << at.y() << " " << size.height();
+        key(QStringLiteral("Escape"));
+        XSession::waitUntil(
+            [&] { return !session.windowShown(QStringLiteral("Information About Lanternwick")); });
     }
 }
 
