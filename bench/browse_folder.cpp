@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -32,12 +33,45 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// In a process of its own, so that no earlier listing has grown the heap already: resident
+// memory before the window opens on the folder, while it is shown, and once it has moved on.
+int measureMemory(const QString& folder, const QString& small) {
+    FrmBrowse browse(small);
+    browse.seed(small + QStringLiteral("tool-0"));
+    browse.show();
+    QCoreApplication::processEvents();
+    browse.hide();
+    QCoreApplication::processEvents();
+    const double before = residentMiB();
+    browse.seed(folder + QStringLiteral("/program-000000"));
+    browse.show();
+    QCoreApplication::processEvents();
+    const double shown = residentMiB();
+    browse.hide();
+    browse.seed(small);
+    QCoreApplication::processEvents();
+    std::printf("%.2f %.2f %.2f\n", before, shown, residentMiB());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--memory")
+        return measureMemory(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QTemporaryDir root;
+    // A folder of ten programs: the window has drawn a list before the measured opening, as it
+    // has in a running program, so that the figures hold only what the names add.
+    const QString small = root.filePath(QStringLiteral("small"));
+    QDir().mkpath(small);
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray name = (small + QStringLiteral("/tool-%1").arg(i)).toLocal8Bit();
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0755);
+        if (fd >= 0)
+            ::close(fd);
+    }
     FrmBrowse browse(root.path() + QLatin1Char('/'));
     // The window's controls are built once, as at its first use in the program.
     browse.seed(root.path() + QLatin1Char('/'));
@@ -73,26 +107,27 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "listing found %lld of %d\n", qlonglong(l.size()), count);
         }
         std::vector<double> opening;
-        double before = 0, shown = 0, closed = 0;
         for (int run = 0; run < 3; ++run) {
             browse.seed(root.path() + QLatin1Char('/')); // back to a small folder
             QCoreApplication::processEvents();
-            before = residentMiB();
             QElapsedTimer t;
             t.start();
             browse.seed(folder + QStringLiteral("/program-000000"));
             browse.show();
             QCoreApplication::processEvents();
             opening.push_back(t.nsecsElapsed() / 1e6);
-            shown = residentMiB();
             if (browse.files().size() != count)
                 std::fprintf(stderr, "window lists %lld of %d\n", qlonglong(browse.files().size()),
                              count);
             browse.hide();
-            browse.seed(root.path() + QLatin1Char('/'));
-            QCoreApplication::processEvents();
-            closed = residentMiB();
         }
+        QProcess measure;
+        measure.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("--memory"), folder, small + QLatin1Char('/')});
+        measure.waitForFinished(120000);
+        const QList<QByteArray> mib = measure.readAllStandardOutput().trimmed().split(' ');
+        const double before = mib.value(0).toDouble(), shown = mib.value(1).toDouble(),
+                     closed = mib.value(2).toDouble();
         const double l = median(listing), o = median(opening);
         std::printf("| %d | %.1f | %.1f | %.2f | %.1f / %.1f / %.1f | %.1f | %.2f |\n", count, l, o,
                     o / l, before, shown, closed, shown - before, names / (1024.0 * 1024.0));

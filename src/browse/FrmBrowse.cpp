@@ -1,11 +1,12 @@
 #include "browse/FrmBrowse.h"
 
+#include "browse/FileNameModel.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QRegularExpression>
-#include <QStringListModel>
 #include <QStyle>
 
 #include "browse/SplitPath.h"
@@ -45,7 +46,7 @@ void FrmBrowse::build() {
     ui_ = std::make_unique<Ui::frmBrowse>();
     ui_->setupUi(this);
     // A folder of 100,000 files is one list of names shown on demand, not a widget apiece.
-    files_ = new QStringListModel(this);
+    files_ = new FileNameModel(this);
     ui_->filBrowse->setModel(files_);
     FormScale::fitToFont(this);
     setFixedSize(size());
@@ -181,7 +182,7 @@ bool FrmBrowse::setPattern(const QString& text) {
 }
 
 QStringList FrmBrowse::files() const {
-    return ui_ ? files_->stringList() : QStringList();
+    return ui_ ? files_->names() : QStringList();
 }
 
 void FrmBrowse::fillFileList() {
@@ -190,11 +191,10 @@ void FrmBrowse::fillFileList() {
     QDir::Filters filters = QDir::Files;
     if (executablesOnly_)
         filters |= QDir::Executable;
-    files_->setStringList({});
     if (fileFolder_.isEmpty())
-        return;
-    files_->setStringList(
-        QDir(fileFolder_).entryList(patterns_, filters, QDir::Name | QDir::IgnoreCase));
+        files_->clear();
+    else
+        files_->list(fileFolder_, patterns_, filters);
 }
 
 void FrmBrowse::showEvent(QShowEvent* event) {

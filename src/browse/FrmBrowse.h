@@ -5,7 +5,7 @@
 
 #include "windows/LazyDialog.h"
 
-class QStringListModel;
+class FileNameModel;
 
 namespace Ui {
 class frmBrowse;
@@ -60,7 +60,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::frmBrowse> ui_;
-    QStringListModel* files_ = nullptr;
+    FileNameModel* files_ = nullptr;
     void fillFolderList();
     void fillFileList();
 
