@@ -12,6 +12,7 @@
 #include "options/EntryList.h"
 #include "options/ListEntry.h"
 #include "platform/Dialogs.h"
+#include "platform/Environment.h"
 #include "startup/ModLanternwick.h"
 #include "startup/TextRules.h"
 #include "startup/Version.h"
@@ -96,8 +97,10 @@ bool FrmLanternwick::NomeOK(const QString& name) {
 }
 
 QPoint FrmLanternwick::inputBoxPlace() const {
-    return {pos().x() * mod_.PixelTwipsX + 29 * mod_.PixelTwipsX,
-            pos().y() * mod_.PixelTwipsY + 56 * mod_.PixelTwipsY};
+    // Where the manager has the frame now: Qt's pos() can still lack the frame.
+    const QPoint frame = desktop_.frameTopLeft(this);
+    return {frame.x() * mod_.PixelTwipsX + 29 * mod_.PixelTwipsX,
+            frame.y() * mod_.PixelTwipsY + 56 * mod_.PixelTwipsY};
 }
 
 void FrmLanternwick::mnuOptionsItem_Click() {
@@ -321,7 +324,7 @@ void FrmLanternwick::cmdBrowse_Click() {
     if (!frmBrowse_)
         return;
     frmBrowse_->prepare();
-    frmBrowse_->move(pos() + QPoint(29, 56));
+    desktop_.placeFrame(frmBrowse_, desktop_.frameTopLeft(this) + QPoint(29, 56));
     frmBrowse_->seed(ui_->txtPath->text());
     frmBrowse_->exec();
     // Back to this window, as a window manager would do after a modal box.

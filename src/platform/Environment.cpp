@@ -1,5 +1,7 @@
 #include "platform/Environment.h"
 
+#include "platform/FrameExtents.h"
+
 #include "core/LocalText.h"
 
 #include <QClipboard>
@@ -119,4 +121,12 @@ void SystemDesktop::bringToFront(QWidget* window) {
         window->showNormal();
     window->raise();
     window->activateWindow();
+}
+
+QPoint SystemDesktop::frameTopLeft(const QWidget* window) const {
+    return ::frameTopLeft(window);
+}
+
+void SystemDesktop::placeFrame(QWidget* window, const QPoint& frameTopLeft) {
+    ::placeFrame(window, frameTopLeft);
 }

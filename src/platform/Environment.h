@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 class QWidget;
@@ -29,6 +30,10 @@ public:
     virtual bool copyToClipboard(const QString& text) = 0;
     // Shows the window in front, restoring it when minimised, at the user's request.
     virtual void bringToFront(QWidget* window) = 0;
+    // The top left corner of a window's frame, where the user sees the window.
+    virtual QPoint frameTopLeft(const QWidget* window) const = 0;
+    // Puts a window's frame there, also when it is shown and framed only afterwards.
+    virtual void placeFrame(QWidget* window, const QPoint& frameTopLeft) = 0;
 };
 
 class SystemDesktop : public Desktop {
@@ -38,6 +43,8 @@ public:
     int screenHeightTwips() const override;
     bool copyToClipboard(const QString& text) override;
     void bringToFront(QWidget* window) override;
+    QPoint frameTopLeft(const QWidget* window) const override;
+    void placeFrame(QWidget* window, const QPoint& frameTopLeft) override;
 
 private:
     int twipsX_;

@@ -1,5 +1,7 @@
 #include "platform/QtDialogs.h"
 
+#include "platform/FrameExtents.h"
+
 #include "startup/TextRules.h"
 
 #include <QApplication>
@@ -21,7 +23,8 @@ QPoint QtDialogs::framePlace(const QPoint& frameTopLeft) {
     const QWidget* from = QApplication::activeWindow();
     if (!from || !from->isVisible())
         return frameTopLeft;
-    return frameTopLeft + (from->geometry().topLeft() - from->frameGeometry().topLeft());
+    const QMargins frame = frameExtents(from);
+    return frameTopLeft + QPoint(frame.left(), frame.top());
 }
 
 // Wide enough for the whole title beside the frame's icon and buttons: the titles carry the

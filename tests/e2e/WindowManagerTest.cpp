@@ -58,32 +58,37 @@ struct ManagedDesktop : ::testing::Test {
         return session.run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, name});
     }
 
-    // The top left corner of the window's frame, as the user sees the window (xwininfo: xdotool
-    // counts a reparented window's offset in its frame twice).
+    // The top left corner of the window's frame, as the user sees the window, once the manager
+    // has put the window into its frame (xwininfo: xdotool counts the offset in the frame twice).
     QPoint frameTopLeft(const QString& id) {
         const QString info = session.run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
-        const auto x =
-            QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")).match(info);
-        const auto y =
-            QRegularExpression(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")).match(info);
+        const auto number = [&](const char* what) {
+            const auto m =
+                QRegularExpression(QString::fromLatin1(what) + QStringLiteral(":\\s+(-?\\d+)"))
+                    .match(info);
+            return m.hasMatch() ? m.captured(1).toInt() : -1000;
+        };
         const auto extents = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
                                  .match(property(id, QStringLiteral("_NET_FRAME_EXTENTS")));
-        if (!x.hasMatch() || !y.hasMatch() || !extents.hasMatch())
+        if (!extents.hasMatch())
             return {-1000, -1000};
-        return {x.captured(1).toInt() - extents.captured(1).toInt(),
-                y.captured(1).toInt() - extents.captured(3).toInt()};
+        const int left = extents.captured(1).toInt(), top = extents.captured(3).toInt();
+        // Not yet framed while its place in its parent is not the frame's border.
+        if (number("Relative upper-left X") != left || number("Relative upper-left Y") != top)
+            return {-1000, -1000};
+        return {number("Absolute upper-left X") - left, number("Absolute upper-left Y") - top};
     }
 
-    // The frame's place once the manager has framed the window and two readings a moment
-    // apart agree.
+    // The frame's place once the manager has framed the window and it has stood still for
+    // a third of a second (a window may be put right a moment after it first shows).
     QPoint settledFrameTopLeft(const QString& id) {
         const QPoint none(-1000, -1000);
         QPoint last = frameTopLeft(id);
-        for (int i = 0; i < 40; ++i) {
+        int same = 0;
+        for (int i = 0; i < 80 && same < 6; ++i) {
             QThread::msleep(50);
             const QPoint now = frameTopLeft(id);
-            if (now == last && now != none)
-                return now;
+            same = now == last && now != none ? same + 1 : 0;
             last = now;
         }
         return last;
@@ -152,6 +157,7 @@ TEST_F(ManagedDesktop, InputBoxesAndBrowseOpenBesideTheOptionsWindowByTheirFrame
         // Measured once the manager has framed, placed and focused the window.
         waitForFocus(box);
         EXPECT_EQ(settledFrameTopLeft(box) - origin, QPoint(29, 56));
+        EXPECT_EQ(settledFrameTopLeft(options), origin) << "the Options window moved";
         key(QStringLiteral("Escape"));
         waitForFocus(options);
     }

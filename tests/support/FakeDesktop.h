@@ -19,6 +19,11 @@ struct FakeDesktop : Desktop {
         broughtToFront << window;
         window->showNormal();
     }
+    // No window manager here: the frames are Qt's.
+    QPoint frameTopLeft(const QWidget* window) const override {
+        return window->frameGeometry().topLeft();
+    }
+    void placeFrame(QWidget* window, const QPoint& at) override { window->move(at); }
     bool copyToClipboard(const QString& text) override {
         if (clipboardWorks)
             clipboard << text;
