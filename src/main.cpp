@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "notify/FrmLanternwick.h"
+#include "options/FrmLanternwick.h"
 #include "platform/Environment.h"
 #include "platform/ProcessStarter.h"
 #include "platform/QtDialogs.h"

@@ -1,6 +1,6 @@
 #include "about/AboutPlacement.h"
 
-#include "startup/TextRules.h"
+#include "core/TextRules.h"
 
 namespace AboutPlacement {
 

@@ -9,10 +9,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "core/Version.h"
 #include "platform/ActiveWindow.h"
+#include "platform/BuildPlatform.h"
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
-#include "startup/Version.h"
 #include "ui_frmAbout.h"
 #include "windows/FormScale.h"
 
@@ -97,7 +98,7 @@ QString FrmAbout::versionCaption() const {
 }
 
 void FrmAbout::setVersion(int major, int minor) {
-    caption_ = Version::labelCaption(major, minor, Version::buildPlatformText());
+    caption_ = Version::labelCaption(major, minor, buildPlatformText());
     if (ui_) {
         ui_->lblVersion->setText(caption_);
         ui_->lblVersion->resize(ui_->lblVersion->sizeHint());

@@ -10,9 +10,9 @@
 #include <QStyle>
 
 #include "browse/SplitPath.h"
+#include "core/TextRules.h"
 #include "platform/ProcessStarter.h"
 #include "platform/Volumes.h"
-#include "startup/TextRules.h"
 #include "ui_frmBrowse.h"
 #include "windows/FormScale.h"
 

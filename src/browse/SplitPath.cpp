@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "startup/TextRules.h"
+#include "core/TextRules.h"
 
 void SplitPath(const QString& path, QString& folderPart, QString& filePart) {
     const QString trimmed = TextRules::trimSpaces(path);

@@ -1,17 +1,15 @@
 #include "database/Database.h"
 
+#include "core/ModLanternwick.h"
 #include "database/DatabaseFile.h"
 #include "database/DatabaseFormat.h"
-#include "notify/MainHandlers.h"
 #include "platform/Dialogs.h"
-#include "startup/ModLanternwick.h"
-#include "startup/Switches.h"
 
 QString databasePath(const ModLanternwick& mod) {
     return mod.AppFolder + QStringLiteral("Lanternwick.ini");
 }
 
-bool LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs, MainHandlers& handlers) {
+void LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs) {
     QByteArray bytes;
     LwError error = DatabaseFile::readAll(databasePath(mod), &bytes);
     DatabaseFormat::Content content;
@@ -19,8 +17,8 @@ bool LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs, MainHa
         error = DatabaseFormat::read(bytes, &content);
 
     if (error.failed()) {
-        if (error.number != LwErr::FileNotFound) {
-            const QString detail = error.number == LwErr::Corrupted
+        if (error.number != LwError::FileNotFound) {
+            const QString detail = error.number == LwError::Corrupted
                                        ? QStringLiteral("The File Is CORRUPTED.")
                                        : error.description + QLatin1Char('.');
             dialogs.messageBox(QStringLiteral("Error in the Lanternwick Database (\"") +
@@ -35,7 +33,7 @@ bool LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs, MainHa
             slot.clear();
         menu.mnuSeparatore1Visible = false;
         menu.commit();
-        return false;
+        return;
     }
 
     mod.AutoStartOn = content.autoStart;
@@ -43,14 +41,6 @@ bool LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs, MainHa
     menu.mnuSeparatore1Visible = content.anyNamed;
     menu.mnuStartItemEnabled = content.markedCount > 0;
     menu.commit();
-
-    if (!mod.AutoStartOn)
-        return false;
-    handlers.mnuStartItem_Click();
-    if (!Switches::isExit(mod.ArgumentString))
-        return false;
-    handlers.mnuQuitItem_Click();
-    return true;
 }
 
 void SaveDatabase(const ModLanternwick& mod, const MenuModel& menu, Dialogs& dialogs,

@@ -3,7 +3,6 @@
 #include <QString>
 
 class Dialogs;
-class MainHandlers;
 class MenuModel;
 struct ModLanternwick;
 
@@ -11,7 +10,7 @@ QString databasePath(const ModLanternwick& mod);
 
 // Reads Lanternwick.ini into the slots, then starts the marked items when AutoStart is on.
 // True when the program was started with "/EXIT" and has been closed: it must end now.
-bool LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs, MainHandlers& handlers);
+void LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs);
 
 // Writes the slots and the AutoStart setting; a failure is reported and the file on disk
 // stays as it was.

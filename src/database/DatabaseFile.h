@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/Error.h"
+#include "core/Error.h"
 
 // Whole-file access for the database. Saving replaces the file in one step, so a failure
 // or a kill part-way leaves the previous file as it was.

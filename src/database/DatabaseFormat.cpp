@@ -79,37 +79,37 @@ LwError readInto(const QByteArray& bytes, Content* c) {
     auto readLine = [&]() { return reader.next(&line); };
 
     if (!readLine())
-        return LwErr::inputPastEnd();
+        return LwError::inputPastEnd();
     for (const QString& expected : banner()) {
         if (!is(line, expected))
-            return LwErr::corrupted();
+            return LwError::corrupted();
         if (!readLine())
-            return LwErr::inputPastEnd();
+            return LwError::inputPastEnd();
     }
     const QString header = LocalText::decode(line);
     if (header.size() < minimumHeaderLength())
-        return LwErr::corrupted();
+        return LwError::corrupted();
     if (!header.startsWith(headerStart) || !header.endsWith(QLatin1Char(']')) ||
         !header.contains(headerMiddle))
-        return LwErr::corrupted();
+        return LwError::corrupted();
 
     if (!readLine())
-        return LwErr::inputPastEnd();
+        return LwError::inputPastEnd();
     if (line == "AutoStart=0")
         c->autoStart = false;
     else if (line == "AutoStart=1")
         c->autoStart = true;
     else
-        return LwErr::corrupted();
+        return LwError::corrupted();
 
     for (int k = 0; k < SlotCount; ++k) {
         ItemSlot& slot = c->items[k];
         const QString nn = number(k);
 
         if (!readLine())
-            return LwErr::inputPastEnd();
+            return LwError::inputPastEnd();
         if (!is(line.first(std::min<qsizetype>(8, line.size())), nn + QStringLiteral("-Name=")))
-            return LwErr::corrupted();
+            return LwError::corrupted();
         if (line.size() > 8) {
             // Without loss: a value nobody edits is written back byte for byte. A byte-order
             // mark is content like any other, also at the start of a value.
@@ -121,22 +121,22 @@ LwError readInto(const QByteArray& bytes, Content* c) {
         }
 
         if (!readLine())
-            return LwErr::inputPastEnd();
+            return LwError::inputPastEnd();
         if (!is(line.first(std::min<qsizetype>(8, line.size())), nn + QStringLiteral("-Path=")))
-            return LwErr::corrupted();
+            return LwError::corrupted();
         if (slot.Visible && line.size() == 8)
-            return LwErr::corrupted(); // a named item without a command line
+            return LwError::corrupted(); // a named item without a command line
         slot.Tag = LocalText::decode(line.sliced(8));
 
         if (!readLine())
-            return LwErr::inputPastEnd();
+            return LwError::inputPastEnd();
         if (is(line, nn + QStringLiteral("-Sel=0"))) {
             slot.Checked = false;
         } else if (is(line, nn + QStringLiteral("-Sel=1"))) {
             slot.Checked = true;
             ++c->markedCount;
         } else {
-            return LwErr::corrupted();
+            return LwError::corrupted();
         }
     }
     return LwError::none();

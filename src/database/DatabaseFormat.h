@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "notify/ItemSlots.h"
-#include "platform/Error.h"
+#include "core/Error.h"
+#include "core/MenuModel.h"
 
 // The text layout of Lanternwick.ini: 97 CR LF lines, written whole and read strictly.
 namespace DatabaseFormat {

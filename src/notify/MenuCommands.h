@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notify/ItemSlots.h"
+#include "core/MenuModel.h"
 
 class Dialogs;
 class ProcessStarter;

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <array>
 
-#include "notify/ItemSlots.h"
+#include "core/MenuModel.h"
 
 // The pop-up menu mnuMain drawn from the menu model: 35 entries, always in the same order.
 class PopupMenu : public QMenu {

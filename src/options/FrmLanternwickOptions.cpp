@@ -7,15 +7,16 @@
 #include <QTimer>
 
 #include "browse/FrmBrowse.h"
+#include "core/ModLanternwick.h"
+#include "core/TextRules.h"
+#include "core/Version.h"
 #include "database/Database.h"
-#include "notify/FrmLanternwick.h"
 #include "options/EntryList.h"
+#include "options/FrmLanternwick.h"
 #include "options/ListEntry.h"
+#include "platform/BuildPlatform.h"
 #include "platform/Dialogs.h"
 #include "platform/Environment.h"
-#include "startup/ModLanternwick.h"
-#include "startup/TextRules.h"
-#include "startup/Version.h"
 #include "ui_frmBrowse.h"
 #include "ui_frmLanternwick.h"
 #include "windows/FormScale.h"
@@ -308,7 +309,7 @@ void FrmLanternwick::cmdOK_Click() {
     menu_.commit();
     SaveDatabase(mod_, menu_, dialogs_,
                  Version::field(Version::labelCaption(Version::major(), Version::minor(),
-                                                      Version::buildPlatformText())));
+                                                      buildPlatformText())));
     hide();
     OptionsShowing = false;
     withholdMenuFromHost();

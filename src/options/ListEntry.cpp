@@ -1,6 +1,6 @@
 #include "options/ListEntry.h"
 
-#include "startup/TextRules.h"
+#include "core/TextRules.h"
 
 namespace ListEntry {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "notify/ItemSlots.h"
+#include "core/MenuModel.h"
 
 // One item in the Options list as a single text: a 666-character name field, a flag ("1"
 // marked) and the command line. Sorting the texts sorts the items by name.

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/Error.h"
+#include "core/Error.h"
 
 // The program's two files are read and written only through here.
 namespace FileAccess {

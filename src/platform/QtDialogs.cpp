@@ -2,7 +2,7 @@
 
 #include "platform/FrameExtents.h"
 
-#include "startup/TextRules.h"
+#include "core/TextRules.h"
 
 #include <QApplication>
 #include <QDialog>

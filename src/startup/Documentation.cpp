@@ -1,8 +1,8 @@
 #include "startup/Documentation.h"
 
 #include "ReadMeCheck.h"
+#include "core/DocumentationSum.h"
 #include "platform/FileAccess.h"
-#include "startup/DocumentationSum.h"
 
 DocumentationCheck DocumentationCheck::shipped() {
     return {DocumentationSum::Seed, DocumentationSum::Modulus, ReadMeLength, ReadMeSum};
@@ -13,18 +13,18 @@ LwError checkDocumentation(const QByteArray& bytes, const DocumentationCheck& ch
     if (!DocumentationSum::compute(reinterpret_cast<const unsigned char*>(bytes.constData()),
                                    static_cast<std::size_t>(bytes.size()), check.seed,
                                    check.modulus, &sum))
-        return LwErr::overflow();
+        return LwError::overflow();
     // Both are compared: the file passes only when its length and its sum match.
     const bool lengthMatches = bytes.size() == check.length;
     const bool sumMatches = sum == check.sum;
     if (!lengthMatches || !sumMatches)
-        return LwErr::corrupted();
+        return LwError::corrupted();
     return LwError::none();
 }
 
 QString documentationErrorText(const QString& appFolder, const LwError& error) {
     const QString crlf = QStringLiteral("\r\n");
-    const QString cause = error.number == LwErr::Corrupted
+    const QString cause = error.number == LwError::Corrupted
                               ? QStringLiteral(" File Is CORRUPTED.")
                               : QLatin1Char(' ') + error.description + QLatin1Char('.');
     return crlf + crlf + QString(32, QLatin1Char(' ')) + QStringLiteral("WARNING! ") + crlf +
@@ -43,7 +43,8 @@ QString LoadDocumentation(const QString& appFolder, const DocumentationCheck& ch
     if (!error.failed())
         error = file.read(static_cast<qint64>(check.length) + 1, &bytes);
     if (!error.failed())
-        error = bytes.size() > check.length ? LwErr::corrupted() : checkDocumentation(bytes, check);
+        error =
+            bytes.size() > check.length ? LwError::corrupted() : checkDocumentation(bytes, check);
     if (error.failed())
         return documentationErrorText(appFolder, error);
     return QString::fromLocal8Bit(bytes);

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "platform/Error.h"
+#include "core/Error.h"
 
 // The documentation step: reads ReadMe.txt from the program folder and checks by its length
 // and running sum that it is the file shipped with this build.

@@ -2,12 +2,13 @@
 
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
+#include "core/TextRules.h"
 #include "database/Database.h"
-#include "notify/FrmLanternwick.h"
+#include "options/FrmLanternwick.h"
 #include "platform/Environment.h"
+#include "startup/AutoStart.h"
 #include "startup/Documentation.h"
 #include "startup/Switches.h"
-#include "startup/TextRules.h"
 #include "windows/ProgramIcon.h"
 
 #include <QDir>
@@ -47,7 +48,10 @@ bool Program::Main() {
     }
 
     MenuModel& menu = frmLanternwick->menu();
-    if (LoadDatabase(mod, menu, dialogs_, *frmLanternwick))
+    LoadDatabase(mod, menu, dialogs_);
+    if (HandOffAutoStart(
+            mod, [this] { frmLanternwick->mnuStartItem_Click(); },
+            [this] { frmLanternwick->mnuQuitItem_Click(); }))
         return true;
     menu.mnuOptionsItemEnabled = true;
     menu.mnuAboutItemEnabled = true;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "startup/ModLanternwick.h"
+#include "core/ModLanternwick.h"
 
 class Desktop;
 class Dialogs;

@@ -1,6 +1,6 @@
 #include "startup/Switches.h"
 
-#include "startup/TextRules.h"
+#include "core/TextRules.h"
 
 namespace Switches {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/DocumentationSum.h"
+#include "core/DocumentationSum.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -6,7 +6,7 @@
 #include "FakeDialogs.h"
 #include "RecordingStarter.h"
 #include "TempFolder.h"
-#include "notify/FrmLanternwick.h"
+#include "options/FrmLanternwick.h"
 #include "startup/Main.h"
 
 // The main window in a program folder of the test's own, with scripted boxes, a recording

@@ -2,10 +2,10 @@
 #include <QCoreApplication>
 #include <cstdlib>
 
+#include "core/MenuModel.h"
+#include "core/ModLanternwick.h"
 #include "database/Database.h"
-#include "notify/ItemSlots.h"
 #include "platform/Dialogs.h"
-#include "startup/ModLanternwick.h"
 
 namespace {
 struct FailingDialogs : Dialogs {

@@ -11,18 +11,22 @@
 
 #include "FakeDialogs.h"
 #include "TempFolder.h"
+#include "core/ModLanternwick.h"
 #include "database/Database.h"
 #include "database/DatabaseFile.h"
 #include "database/DatabaseFormat.h"
-#include "notify/MainHandlers.h"
-#include "startup/ModLanternwick.h"
+#include "startup/AutoStart.h"
 
 namespace {
 
-struct RecordingHandlers : MainHandlers {
+// The main window's two handlers that start-up calls after loading.
+struct RecordingHandlers {
     QStringList calls;
-    void mnuStartItem_Click() override { calls << QStringLiteral("start"); }
-    void mnuQuitItem_Click() override { calls << QStringLiteral("quit"); }
+    bool handOff(const ModLanternwick& mod) {
+        return HandOffAutoStart(
+            mod, [this] { calls << QStringLiteral("start"); },
+            [this] { calls << QStringLiteral("quit"); });
+    }
 };
 
 QByteArray validFile(bool autoStart) {
@@ -53,10 +57,13 @@ struct DatabaseFixture : ::testing::Test {
                QStringLiteral("Lanternwick.ini\"):\r\n\r\n") + detail;
     }
 
-    void expectCleared() const {
+    void expectCleared() {
         EXPECT_EQ(menu.mnuItems, SlotArray{});
         EXPECT_FALSE(menu.mnuSeparatore1Visible);
         EXPECT_FALSE(mod.AutoStartOn);
+        // Nothing starts after a file that could not be used, "/EXIT" or not.
+        mod.ArgumentString = QStringLiteral("/EXIT");
+        EXPECT_FALSE(handlers.handOff(mod));
         EXPECT_TRUE(handlers.calls.isEmpty());
     }
 };
@@ -65,7 +72,7 @@ struct DatabaseFixture : ::testing::Test {
 
 TEST_F(DatabaseFixture, AMissingFileIsNotReported) {
     menu.mnuStartItemEnabled = true;
-    EXPECT_FALSE(LoadDatabase(mod, menu, dialogs, handlers));
+    LoadDatabase(mod, menu, dialogs);
     EXPECT_TRUE(dialogs.shown.empty());
     expectCleared();
     EXPECT_TRUE(menu.mnuStartItemEnabled); // left as it was
@@ -73,7 +80,7 @@ TEST_F(DatabaseFixture, AMissingFileIsNotReported) {
 
 TEST_F(DatabaseFixture, AMalformedFileIsReportedAsCorruptedAndCleared) {
     folder.write(QStringLiteral("Lanternwick.ini"), "not a database\r\n");
-    EXPECT_FALSE(LoadDatabase(mod, menu, dialogs, handlers));
+    LoadDatabase(mod, menu, dialogs);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, expectedLoadMessage(QStringLiteral("The File Is CORRUPTED.")));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Lanternwick - Warning!"));
@@ -83,7 +90,7 @@ TEST_F(DatabaseFixture, AMalformedFileIsReportedAsCorruptedAndCleared) {
 
 TEST_F(DatabaseFixture, AnEmptyFileIsReportedWithThePlatformsWords) {
     folder.write(QStringLiteral("Lanternwick.ini"), "");
-    LoadDatabase(mod, menu, dialogs, handlers);
+    LoadDatabase(mod, menu, dialogs);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               expectedLoadMessage(QStringLiteral("Input past end of file.")));
@@ -92,7 +99,7 @@ TEST_F(DatabaseFixture, AnEmptyFileIsReportedWithThePlatformsWords) {
 
 TEST_F(DatabaseFixture, AnUnreadableFileIsReportedWithTheOsDescription) {
     QDir(folder.path()).mkdir(QStringLiteral("Lanternwick.ini"));
-    LoadDatabase(mod, menu, dialogs, handlers);
+    LoadDatabase(mod, menu, dialogs);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(expectedLoadMessage(QString())));
     EXPECT_FALSE(dialogs.shown[0].text.endsWith(QStringLiteral("CORRUPTED.")));
@@ -102,7 +109,7 @@ TEST_F(DatabaseFixture, AnUnreadableFileIsReportedWithTheOsDescription) {
 
 TEST_F(DatabaseFixture, AValidFileFillsTheSlotsAndMenuStates) {
     folder.write(QStringLiteral("Lanternwick.ini"), validFile(false));
-    EXPECT_FALSE(LoadDatabase(mod, menu, dialogs, handlers));
+    LoadDatabase(mod, menu, dialogs);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(menu.mnuItems[0].Caption, QStringLiteral("Editor"));
     EXPECT_TRUE(menu.mnuItems[4].Visible);
@@ -110,6 +117,7 @@ TEST_F(DatabaseFixture, AValidFileFillsTheSlotsAndMenuStates) {
     EXPECT_TRUE(menu.mnuSeparatore1Visible);
     EXPECT_TRUE(menu.mnuStartItemEnabled);
     EXPECT_FALSE(mod.AutoStartOn);
+    EXPECT_FALSE(handlers.handOff(mod));
     EXPECT_TRUE(handlers.calls.isEmpty());
 }
 
@@ -129,7 +137,8 @@ TEST_P(HandOff, StartsTheMarkedItemsAndHonoursExit) {
     const HandOffCase& c = GetParam();
     folder.write(QStringLiteral("Lanternwick.ini"), validFile(c.autoStart));
     mod.ArgumentString = QString::fromUtf8(c.argument);
-    EXPECT_EQ(LoadDatabase(mod, menu, dialogs, handlers), c.ends);
+    LoadDatabase(mod, menu, dialogs);
+    EXPECT_EQ(handlers.handOff(mod), c.ends);
     EXPECT_EQ(handlers.calls.join(QLatin1Char(',')), QString::fromUtf8(c.calls));
 }
 
@@ -144,7 +153,8 @@ TEST_F(DatabaseFixture, ARejectedFileWithAutoStartStartsNothing) {
     bytes.replace("00-Sel=1", "00-Sel=X");
     folder.write(QStringLiteral("Lanternwick.ini"), bytes);
     mod.ArgumentString = QStringLiteral("/EXIT");
-    EXPECT_FALSE(LoadDatabase(mod, menu, dialogs, handlers));
+    LoadDatabase(mod, menu, dialogs);
+    EXPECT_FALSE(handlers.handOff(mod)) << "a rejected file ended the program";
     expectCleared();
 }
 
@@ -320,7 +330,7 @@ TEST_F(DatabaseFixture, SpecialFilesAreRefusedWithoutBlocking) {
         else
             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), db));
         dialogs.shown.clear();
-        LoadDatabase(mod, menu, dialogs, handlers);
+        LoadDatabase(mod, menu, dialogs);
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].text,
                   expectedLoadMessage(QStringLiteral("Not a regular file.")));
@@ -338,7 +348,7 @@ TEST_F(DatabaseFixture, NothingPastTheLastLineIsRead) {
     EXPECT_FALSE(DatabaseFile::readAll(db, &bytes).failed());
     EXPECT_TRUE(bytes.startsWith(valid));
     EXPECT_LE(bytes.size(), valid.size() + 64 * 1024);
-    EXPECT_FALSE(LoadDatabase(mod, menu, dialogs, handlers));
+    LoadDatabase(mod, menu, dialogs);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(menu.mnuItems[0].Caption, QStringLiteral("Editor"));
 }

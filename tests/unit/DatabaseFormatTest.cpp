@@ -107,8 +107,8 @@ TEST_P(DatabaseReaderCases, AcceptsOrRejects) {
     }
 }
 
-const int Corrupt = LwErr::Corrupted;
-const int PastEnd = LwErr::InputPastEnd;
+const int Corrupt = LwError::Corrupted;
+const int PastEnd = LwError::InputPastEnd;
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DatabaseReaderCases,
@@ -263,7 +263,7 @@ TEST(DatabaseRoundTrip, TheWriterNeverProducesAFileTheReaderRejects) {
 TEST(DatabaseReader, AHugeFirstLineIsRejectedAsCorrupted) {
     QByteArray huge(100 * 1024 * 1024, 'x'); // 100 MB and no line end at all
     DatabaseFormat::Content c;
-    EXPECT_EQ(DatabaseFormat::read(huge, &c).number, LwErr::Corrupted);
+    EXPECT_EQ(DatabaseFormat::read(huge, &c).number, LwError::Corrupted);
 }
 
 TEST(DatabaseReader, NulBytesAndInvalidUtf8SurviveASaveByteForByte) {

@@ -68,7 +68,7 @@ TEST(Documentation, TheErrorTextByteForByte) {
                        "                               ----------\r\n\r\n"
                        " There Is an Error in the Documentation File of Lanternwick\r\n"
                        " (\"/opt/lw/ReadMe.txt\"):\r\n\r\n File Is CORRUPTED.\r\n");
-    EXPECT_EQ(documentationErrorText(QStringLiteral("/opt/lw/"), LwErr::corrupted()), expected);
+    EXPECT_EQ(documentationErrorText(QStringLiteral("/opt/lw/"), LwError::corrupted()), expected);
     const QStringList lines = expected.split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[2].size(), 41);
     EXPECT_EQ(lines[3].size(), 41);
@@ -81,7 +81,8 @@ TEST(Documentation, ASumLeavingThe32BitRangeIsAnOverflow) {
     const QString text = LoadDocumentation(folder.appFolder(), nearTheTop);
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n Overflow.\r\n"))) << text.toStdString();
     // The same bytes under a seed with room pass the sum and fail only on the comparison.
-    EXPECT_EQ(checkDocumentation(QByteArray(40, '\xff'), {0, 97, 40, 1}).number, LwErr::Corrupted);
+    EXPECT_EQ(checkDocumentation(QByteArray(40, '\xff'), {0, 97, 40, 1}).number,
+              LwError::Corrupted);
 }
 
 TEST(Documentation, LengthAndSumMustBothMatch) {
@@ -90,8 +91,8 @@ TEST(Documentation, LengthAndSumMustBothMatch) {
     // seed 10: +97-1 +98-2 +99-3 +13-4 +10-5
     sum = 10 + 97 - 1 + 98 - 2 + 99 - 3 + 13 - 4 + 10 - 5;
     EXPECT_FALSE(checkDocumentation(bytes, {10, 97, 5, sum}).failed());
-    EXPECT_EQ(checkDocumentation(bytes, {10, 97, 6, sum}).number, LwErr::Corrupted);
-    EXPECT_EQ(checkDocumentation(bytes, {10, 97, 5, sum + 1}).number, LwErr::Corrupted);
+    EXPECT_EQ(checkDocumentation(bytes, {10, 97, 6, sum}).number, LwError::Corrupted);
+    EXPECT_EQ(checkDocumentation(bytes, {10, 97, 5, sum + 1}).number, LwError::Corrupted);
     // The position is taken modulo the modulus: with modulus 2 positions count 1,0,1,0,1.
     EXPECT_FALSE(checkDocumentation(bytes, {0, 2, 5, 97 + 98 + 99 + 13 + 10 - 3}).failed());
 }

@@ -3,10 +3,11 @@
 
 #include "QtPrinters.h"
 
+#include "core/TextRules.h"
+#include "core/Version.h"
+#include "platform/BuildPlatform.h"
 #include "startup/Main.h"
 #include "startup/Switches.h"
-#include "startup/TextRules.h"
-#include "startup/Version.h"
 #include "windows/FormScale.h"
 
 struct SwitchCase {
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, VersionCases,
 
 TEST(Version, TheLabelNamesTheBuildsPlatform) {
     const QString caption =
-        Version::labelCaption(Version::major(), Version::minor(), Version::buildPlatformText());
+        Version::labelCaption(Version::major(), Version::minor(), buildPlatformText());
     EXPECT_EQ(Version::field(caption), QStringLiteral("3.01"));
 #if defined(Q_OS_LINUX) && QT_POINTER_SIZE == 8
     EXPECT_EQ(caption, QStringLiteral("Version 3.01 - For 64bit Linux Systems"));

@@ -1,7 +1,7 @@
 #include <QLabel>
 #include <QMessageBox>
-#include <QTest>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "FakeDesktop.h"
@@ -10,7 +10,7 @@
 #include "RecordingStarter.h"
 #include "about/AboutPlacement.h"
 #include "about/FrmAbout.h"
-#include "notify/FrmLanternwick.h"
+#include "options/FrmLanternwick.h"
 #include "startup/Documentation.h"
 #include "startup/Main.h"
 #include "ui_frmAbout.h"
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"Neither", QStringLiteral("plain text\r\nmore\r\n"), 0, 0},
         SelectionCase{"WarningAtTheFirstCharacter", QStringLiteral(" WARNING! text"), 0, 0},
         SelectionCase{"TheErrorText",
-                      documentationErrorText(QStringLiteral("/x/"), LwErr::corrupted()), 35, 10}),
+                      documentationErrorText(QStringLiteral("/x/"), LwError::corrupted()), 35, 10}),
     [](const ::testing::TestParamInfo<SelectionCase>& info) {
         return std::string(info.param.name);
     });
@@ -82,7 +82,7 @@ TEST_F(AboutWindow, TheShippedDocumentationSelectsItsTableOfContents) {
         LoadDocumentation(QStringLiteral(LW_SOURCE_DIR "/src/"), DocumentationCheck::shipped()));
     about.Form_Activate();
     EXPECT_EQ(selected(), QStringLiteral("0. Table of Contents"));
-    about.setDocumentation(documentationErrorText(QStringLiteral("/x/"), LwErr::corrupted()));
+    about.setDocumentation(documentationErrorText(QStringLiteral("/x/"), LwError::corrupted()));
     about.Form_Activate();
     EXPECT_EQ(selected(), QStringLiteral(" WARNING! "));
 }
@@ -154,7 +154,8 @@ TEST_F(AboutWindow, AMessageBoxInBetweenLeavesTheSelectionAnotherProgramWindowRe
     text->setTextCursor(cursor);
     const int reading = about.selectionStart();
     ASSERT_NE(reading, contents);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Informations About Lanternwick - URL"),
+    QMessageBox box(QMessageBox::Information,
+                    QStringLiteral("Informations About Lanternwick - URL"),
                     QStringLiteral("copied"));
     activate(&box);
     box.hide();

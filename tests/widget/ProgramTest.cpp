@@ -11,9 +11,9 @@
 #include "TempFolder.h"
 #include "about/FrmAbout.h"
 #include "database/DatabaseFormat.h"
-#include "notify/FrmLanternwick.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
+#include "options/FrmLanternwick.h"
 #include "startup/Main.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "platform/FileAccess.h"
 
+#include "platform/OsError.h"
+
 #include "core/LocalText.h"
 
 #include <QFile>
@@ -18,7 +20,7 @@ namespace FileAccess {
 namespace {
 
 LwError lastError() {
-    return LwErr::fromErrno(errno);
+    return OsError::fromErrno(errno);
 }
 
 int closeKeepingErrno(int fd) {
@@ -142,7 +144,7 @@ LwError RegularFile::open(const QString& path) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return LwErr::notAFile(S_ISDIR(st.st_mode));
+        return OsError::notAFile(S_ISDIR(st.st_mode));
     }
     handle_ = fd;
     return LwError::none();
@@ -178,7 +180,7 @@ LwError replace(const QString& path, const QByteArray& bytes) {
     // A rename would replace a read-only file, which its owner made read-only to keep it:
     // honour the mark even where the rights would allow the write (as for the superuser).
     if (exists && !(old.st_mode & S_IWUSR))
-        return LwErr::fromErrno(EACCES);
+        return OsError::fromErrno(EACCES);
 
     QByteArray temp;
     const int fd = createBeside(target, &temp);

@@ -1,5 +1,7 @@
 #include "platform/FileAccess.h"
 
+#include "platform/OsError.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,10 +16,10 @@ RegularFile::~RegularFile() {
 LwError RegularFile::open(const QString& path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return LwErr::notAFile(info.isDir());
+        return OsError::notAFile(info.isDir());
     auto* file = new QFile(path);
     if (!file->open(QIODevice::ReadOnly)) {
-        const LwError error = LwErr::fromFile(*file);
+        const LwError error = OsError::fromFile(*file);
         delete file;
         return error;
     }
@@ -29,28 +31,28 @@ LwError RegularFile::read(qint64 maxBytes, QByteArray* bytes) {
     auto* file = reinterpret_cast<QFile*>(handle_);
     bytes->append(file->read(maxBytes));
     if (file->error() != QFileDevice::NoError)
-        return LwErr::fromFile(*file);
+        return OsError::fromFile(*file);
     return LwError::none();
 }
 
 LwError replace(const QString& path, const QByteArray& bytes) {
     const QFileInfo existing(path);
     if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
-        return LwErr::fromErrno(EACCES);
+        return OsError::fromErrno(EACCES);
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
-        return LwErr::fromFile(file);
+        return OsError::fromFile(file);
     // QSaveFile buffers small writes: a full disk shows up only at the flush, and commit()
     // alone would still rename the short file over the old one.
     if (file.write(bytes) != bytes.size() || !file.flush() ||
         file.error() != QFileDevice::NoError) {
-        const LwError error = LwErr::fromFile(file);
+        const LwError error = OsError::fromFile(file);
         file.cancelWriting();
         return error;
     }
     if (!file.commit() || file.error() != QFileDevice::NoError)
-        return LwErr::fromFile(file);
+        return OsError::fromFile(file);
     return LwError::none();
 }
 

@@ -1,6 +1,4 @@
-#include "startup/Version.h"
-
-#include <QtGlobal>
+#include "core/Version.h"
 
 namespace Version {
 
@@ -19,19 +17,6 @@ QString labelCaption(int major, int minor, const QString& platformText) {
     caption.replace(8, 1, majorText.left(1));
     caption.replace(10, 2, minorText.left(2));
     return caption;
-}
-
-QString buildPlatformText() {
-    const QString bits = QString::number(QT_POINTER_SIZE * 8) + QStringLiteral("bit ");
-#if defined(Q_OS_WIN)
-    return bits + QStringLiteral("Windows");
-#elif defined(Q_OS_LINUX)
-    return bits + QStringLiteral("Linux");
-#elif defined(Q_OS_MACOS)
-    return bits + QStringLiteral("macOS");
-#else
-    return bits + QStringLiteral("Unix");
-#endif
 }
 
 QString field(const QString& caption) {

@@ -4,8 +4,7 @@
 #include <QPointer>
 #include <memory>
 
-#include "notify/ItemSlots.h"
-#include "notify/MainHandlers.h"
+#include "core/MenuModel.h"
 #include "notify/MenuCommands.h"
 #include "windows/LazyDialog.h"
 
@@ -25,7 +24,7 @@ struct ModLanternwick;
 
 // The main window: hidden for the program's life, it owns the notification icon and the
 // pop-up menu with the item slots, and is shown only as the Options window.
-class FrmLanternwick : public LazyDialog, public MainHandlers {
+class FrmLanternwick : public LazyDialog {
     Q_OBJECT
 public:
     FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter, Desktop& desktop,
@@ -43,8 +42,8 @@ public:
 
     // Menu commands.
     void mnuItems_Click(int index);
-    void mnuStartItem_Click() override;
-    void mnuQuitItem_Click() override;
+    void mnuStartItem_Click();
+    void mnuQuitItem_Click();
     void mnuAboutItem_Click();
     void mnuOptionsItem_Click();
 

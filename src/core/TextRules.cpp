@@ -1,4 +1,4 @@
-#include "startup/TextRules.h"
+#include "core/TextRules.h"
 
 #include <cmath>
 

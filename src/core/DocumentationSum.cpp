@@ -1,4 +1,4 @@
-#include "startup/DocumentationSum.h"
+#include "core/DocumentationSum.h"
 
 namespace DocumentationSum {
 

@@ -1,13 +1,13 @@
-#include "notify/FrmLanternwick.h"
+#include "options/FrmLanternwick.h"
 
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
+#include "core/ModLanternwick.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
 #include "options/EntryList.h"
 #include "platform/Environment.h"
 #include "platform/TrayHost.h"
-#include "startup/ModLanternwick.h"
 #include "ui_frmLanternwick.h"
 #include "windows/ProgramIcon.h"
 

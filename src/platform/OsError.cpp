@@ -1,44 +1,36 @@
-#include "platform/Error.h"
+#include "platform/OsError.h"
 
 #include <QFileDevice>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
-namespace LwErr {
+namespace OsError {
 
-LwError corrupted() {
-    return {Corrupted, QStringLiteral("The File Is CORRUPTED")};
-}
-LwError inputPastEnd() {
-    return {InputPastEnd, QStringLiteral("Input past end of file")};
-}
-LwError overflow() {
-    return {Overflow, QStringLiteral("Overflow")};
-}
+using E = LwError;
 
 LwError notAFile(bool isFolder) {
     if (isFolder)
-        return {PathFileAccess, QString::fromLocal8Bit(std::strerror(EISDIR))};
-    return {PathFileAccess, QStringLiteral("Not a regular file")};
+        return {E::PathFileAccess, QString::fromLocal8Bit(std::strerror(EISDIR))};
+    return {E::PathFileAccess, QStringLiteral("Not a regular file")};
 }
 
 LwError fromErrno(int e) {
     int number = 0;
     switch (e) {
     case ENOENT:
-        number = FileNotFound;
+        number = E::FileNotFound;
         break;
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
-        number = DiskFull;
+        number = E::DiskFull;
         break;
     case EACCES:
     case EPERM:
     case EROFS:
-        number = PermissionDenied;
+        number = E::PermissionDenied;
         break;
     default:
         number = 1000 + e; // any other OS failure: a number of its own, never one the logic tests
@@ -53,12 +45,12 @@ LwError fromFile(const QFileDevice& file) {
         file.errorString().isEmpty() ? QStringLiteral("Unknown error") : file.errorString();
     if (file.error() == QFileDevice::OpenError && !file.fileName().isEmpty() &&
         !QFileInfo::exists(file.fileName()))
-        return {FileNotFound, text};
+        return {E::FileNotFound, text};
     if (file.error() == QFileDevice::PermissionsError)
-        return {PermissionDenied, text};
+        return {E::PermissionDenied, text};
     if (file.error() == QFileDevice::ResourceError)
-        return {DiskFull, text};
+        return {E::DiskFull, text};
     return {1000, text};
 }
 
-} // namespace LwErr
+} // namespace OsError
