@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--plasma" ]; then
     scripts/install-deps.sh --plasma
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_E2E=ON >/dev/null
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_E2E=ON -DLW_WERROR=ON >/dev/null
     cmake --build build -j "$(nproc)"
     ulimit -c 0
     exec ctest --test-dir build --output-on-failure -L plasma
@@ -17,9 +17,9 @@ fi
 scripts/install-deps.sh --tests
 
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_E2E=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_E2E=ON -DLW_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON -DLW_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 
 # A crashing program under test must not leave a core file in the working folder.

@@ -1,5 +1,7 @@
 #include "about/FrmAbout.h"
 
+#include "LanternwickInfo.h"
+
 #include "about/AboutPlacement.h"
 
 #include <QFontDatabase>

@@ -1,5 +1,7 @@
 #include "core/Version.h"
 
+#include "LanternwickInfo.h"
+
 namespace Version {
 
 int major() {

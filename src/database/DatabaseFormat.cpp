@@ -1,5 +1,7 @@
 #include "database/DatabaseFormat.h"
 
+#include "platform/RootFolder.h"
+
 #include "core/LocalText.h"
 
 #include <QStringList>
@@ -144,12 +146,11 @@ LwError readInto(const QByteArray& bytes, Content* c) {
 
 } // namespace
 
+// "[Lanternwick v3.01 by Vutro - /]": a four-character version in the shortest folder.
 int minimumHeaderLength() {
-#ifdef Q_OS_WIN
-    return 34; // "[Lanternwick v3.01 by Vutro - C:\]"
-#else
-    return 32; // "[Lanternwick v3.01 by Vutro - /]"
-#endif
+    return static_cast<int>(
+        (headerStart + QStringLiteral("3.01") + headerMiddle + shortestProgramFolder() + u']')
+            .size());
 }
 
 QByteArray write(const SlotArray& items, bool autoStart, const QString& version,

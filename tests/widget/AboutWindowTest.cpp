@@ -6,6 +6,7 @@
 
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
+#include "LanternwickInfo.h"
 #include "QtPrinters.h"
 #include "RecordingStarter.h"
 #include "about/AboutPlacement.h"

@@ -3,49 +3,6 @@
 #include "core/LocalText.h"
 #include "platform/ChildReaper.h"
 
-#ifdef Q_OS_WIN
-#include "platform/win/CreateProcess.h"
-
-QString quoteForCommandLine(const QString& path) {
-    return path.contains(QLatin1Char(' ')) ? QLatin1Char('"') + path + QLatin1Char('"') : path;
-}
-
-bool splitCommandLine(const QString& commandLine, QStringList* words) {
-    // Words apart at blanks; double quotes hold blanks, as the C run time reads them.
-    if (commandLine.contains(QChar(0)))
-        return false;
-    words->clear();
-    QString word;
-    bool quoted = false;
-    bool any = false;
-    for (const QChar c : commandLine) {
-        if (c == QLatin1Char('"')) {
-            quoted = !quoted;
-            any = true;
-        } else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char('\t'))) {
-            if (any)
-                *words << word;
-            word.clear();
-            any = false;
-        } else {
-            word += c;
-            any = true;
-        }
-    }
-    if (any)
-        *words << word;
-    return !quoted;
-}
-
-bool SystemProcessStarter::start(const QString& commandLine) {
-    if (commandLine.contains(QChar(0)))
-        return false;
-    // The command line goes to the system unchanged, in the ANSI code page.
-    const QByteArray ansi = commandLine.toLocal8Bit();
-    return lwCreateProcess(ansi.constData()) != 0;
-}
-
-#else
 #include <QRegularExpression>
 #include <glib.h>
 #include <signal.h>
@@ -164,7 +121,6 @@ bool SystemProcessStarter::start(const QString& commandLine) {
     reaper_->watch(pid);
     return true;
 }
-#endif
 
 SystemProcessStarter::SystemProcessStarter() : reaper_(std::make_unique<ChildReaper>()) {}
 

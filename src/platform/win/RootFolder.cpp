@@ -1,0 +1,5 @@
+#include "platform/RootFolder.h"
+
+QString shortestProgramFolder() {
+    return QStringLiteral("C:\\");
+}
