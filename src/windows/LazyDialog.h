@@ -17,6 +17,9 @@ public:
         build();
     }
 
+    // Whether the controls exist yet.
+    bool built() const { return built_; }
+
     void setVisible(bool visible) override {
         if (visible)
             prepare();

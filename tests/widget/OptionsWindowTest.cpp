@@ -410,3 +410,27 @@ TEST_F(OptionsWindow, ALineBreakTypedOrPastedIsStillDropped) {
     ui.cmdOK->click();
     EXPECT_EQ(window.menu().mnuItems[0].Tag, QStringLiteral("prog--new"));
 }
+
+// With a desktop font larger than the layouts were drawn for, every control grows with it.
+TEST(OptionsWindowFont, ControlsGrowWithALargerDesktopFont) {
+    const QFont original = QApplication::font();
+    const auto okGeometry = [](const QFont& font) {
+        QApplication::setFont(font);
+        TempFolder folder;
+        ModLanternwick mod = fixProgramValues(folder.path(), 96, 96, QString());
+        FakeDialogs dialogs;
+        RecordingStarter starter;
+        FakeDesktop desktop;
+        FrmLanternwick window{mod, dialogs, starter, desktop};
+        window.prepare();
+        return std::pair(window.ui()->cmdOK->geometry(), window.size());
+    };
+    QFont large = original;
+    large.setPointSizeF(original.pointSizeF() * 2);
+    const auto [normalOk, normalWindow] = okGeometry(original);
+    const auto [largeOk, largeWindow] = okGeometry(large);
+    QApplication::setFont(original);
+    EXPECT_GT(largeOk.width(), normalOk.width() * 3 / 2);
+    EXPECT_GT(largeOk.top(), normalOk.top() * 3 / 2);
+    EXPECT_GT(largeWindow.width(), normalWindow.width() * 3 / 2);
+}

@@ -10,6 +10,7 @@
 #include "RecordingStarter.h"
 #include "TempFolder.h"
 #include "about/FrmAbout.h"
+#include "browse/FrmBrowse.h"
 #include "database/DatabaseFormat.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
@@ -60,6 +61,26 @@ TEST_F(ProgramFixture, StartUpLoadsTheItemsAndEnablesOptionsAndAboutLast) {
     EXPECT_EQ(program->frmLanternwick->windowIcon().availableSizes(),
               (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
     EXPECT_TRUE(starter.started.isEmpty());
+    // A program that stays in the tray never builds a window's controls.
+    EXPECT_FALSE(program->frmLanternwick->built());
+    EXPECT_FALSE(program->frmAbout->built());
+    EXPECT_FALSE(program->frmBrowse->built());
+}
+
+// The warning box is answered here, so the program would go on to end if it honoured
+// "/EXIT" after a file it could not use.
+TEST_F(ProgramFixture, ARejectedFileWithAutoStartAndExitStartsNothingAndStays) {
+    SlotArray items;
+    items[2] = {QStringLiteral("Two"), QStringLiteral("two"), true, true};
+    QByteArray bytes = DatabaseFormat::write(items, true, QStringLiteral("3.01"), folder.path());
+    bytes.replace("02-Sel=1", "02-Sel=X");
+    folder.write(QStringLiteral("Lanternwick.ini"), bytes);
+    auto program = make(QStringLiteral("/EXIT"));
+    EXPECT_FALSE(program->Main()) << "the program ended";
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(dialogs.shown[0].text.endsWith(QStringLiteral("The File Is CORRUPTED.")));
+    EXPECT_TRUE(starter.started.isEmpty());
+    EXPECT_TRUE(program->frmLanternwick->mnuMain()->mnuOptionsItem->isEnabled());
 }
 
 TEST_F(ProgramFixture, TheHelpPathShowsAboutModallyThenEndsWithoutReadingTheDatabase) {
