@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "browse/FrmBrowse.h"
+#include "platform/Desktop.h"
 
 namespace {
 
@@ -36,7 +37,8 @@ double median(std::vector<double> v) {
 // In a process of its own, so that no earlier listing has grown the heap already: resident
 // memory before the window opens on the folder, while it is shown, and once it has moved on.
 int measureMemory(const QString& folder, const QString& small) {
-    FrmBrowse browse(small);
+    SystemDesktop desktop(15, 15);
+    FrmBrowse browse(small, desktop);
     browse.seed(small + QStringLiteral("tool-0"));
     browse.show();
     QCoreApplication::processEvents();
@@ -72,7 +74,8 @@ int main(int argc, char** argv) {
         if (fd >= 0)
             ::close(fd);
     }
-    FrmBrowse browse(root.path() + QLatin1Char('/'));
+    SystemDesktop desktop(15, 15);
+    FrmBrowse browse(root.path() + QLatin1Char('/'), desktop);
     // The window's controls are built once, as at its first use in the program.
     browse.seed(root.path() + QLatin1Char('/'));
     browse.show();

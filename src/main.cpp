@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "options/FrmLanternwick.h"
+#include "platform/Desktop.h"
 #include "platform/Environment.h"
 #include "platform/ProcessStarter.h"
 #include "platform/QtDialogs.h"

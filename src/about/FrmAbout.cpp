@@ -12,10 +12,9 @@
 #include <QWindow>
 
 #include "core/Version.h"
-#include "platform/ActiveWindow.h"
 #include "platform/BuildPlatform.h"
+#include "platform/Desktop.h"
 #include "platform/Dialogs.h"
-#include "platform/Environment.h"
 #include "ui_frmAbout.h"
 #include "windows/FormScale.h"
 
@@ -255,7 +254,7 @@ bool FrmAbout::event(QEvent* e) {
         // Only the program's three windows count; its message boxes do not, so the box
         // that confirms a copied address leaves the documentation where it was.
         QTimer::singleShot(0, this, [this] {
-            const QWidget* now = activeProgramWindow();
+            const QWidget* now = desktop_.activeProgramWindow();
             leftForOwnWindow_ = now && now != this && dynamic_cast<const LazyDialog*>(now);
         });
         break;

@@ -11,8 +11,8 @@
 
 #include "browse/SplitPath.h"
 #include "core/TextRules.h"
+#include "platform/Desktop.h"
 #include "platform/ProcessStarter.h"
-#include "platform/Volumes.h"
 #include "ui_frmBrowse.h"
 #include "windows/FormScale.h"
 
@@ -30,13 +30,13 @@ QString withoutTrailingSeparator(QString path) {
 
 } // namespace
 
-FrmBrowse::FrmBrowse(const QString& appFolder, QWidget* parent)
-    : LazyDialog(parent), volumes_(Volumes::list()) {
+FrmBrowse::FrmBrowse(const QString& appFolder, Desktop& desktop, QWidget* parent)
+    : LazyDialog(parent), desktop_(desktop), volumes_(desktop.volumes()) {
     // A fixed tool window with no close button and no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setModal(true);
     // Form_Load: the program's own volume and folder.
-    setDrive(Volumes::holding(appFolder));
+    setDrive(desktop_.volumeHolding(appFolder));
     setFolder(appFolder);
 }
 
@@ -236,7 +236,7 @@ void FrmBrowse::seed(const QString& commandLine) {
     else
         SplitPath(commandLine, folderPart, filePart);
     const QString before = fileFolder_;
-    setDrive(Volumes::holding(folderPart));
+    setDrive(desktop_.volumeHolding(folderPart));
     setFolder(folderPart);
     // The same folder as last time is read again: its files may have changed meanwhile.
     if (fileFolder_ == before)

@@ -5,6 +5,7 @@
 
 #include "windows/LazyDialog.h"
 
+class Desktop;
 class FileNameModel;
 
 namespace Ui {
@@ -16,7 +17,7 @@ class frmBrowse;
 class FrmBrowse : public LazyDialog {
     Q_OBJECT
 public:
-    explicit FrmBrowse(const QString& appFolder, QWidget* parent = nullptr);
+    FrmBrowse(const QString& appFolder, Desktop& desktop, QWidget* parent = nullptr);
     ~FrmBrowse() override;
 
     Ui::frmBrowse* ui() {
@@ -64,6 +65,7 @@ private:
     void fillFolderList();
     void fillFileList();
 
+    Desktop& desktop_;
     QStringList volumes_;
     QString drive_;
     QString folder_;

@@ -6,8 +6,7 @@
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
 #include "options/EntryList.h"
-#include "platform/Environment.h"
-#include "platform/TrayHost.h"
+#include "platform/Desktop.h"
 #include "ui_frmLanternwick.h"
 #include "windows/ProgramIcon.h"
 
@@ -68,8 +67,8 @@ void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
     case NotifyIcon::WM_RBUTTONDBLCLK:
     case NotifyIcon::WM_RBUTTONDOWN:
         // Clicks reach the program only where the host does not draw the menu itself.
-        if (canPopUpAtCursor())
-            mnuMain_->popUpFromIcon(pointerPosition(), notifyIcon_->geometry());
+        if (desktop_.canPopUpAtCursor())
+            mnuMain_->popUpFromIcon(desktop_.pointerPosition(), notifyIcon_->geometry());
         break;
     default:
         break;

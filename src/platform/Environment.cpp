@@ -1,16 +1,12 @@
 #include "platform/Environment.h"
 
-#include "platform/FrameExtents.h"
-
 #include "core/LocalText.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
-#include <QWidget>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -96,37 +92,3 @@ double logicalDpiY() {
 }
 
 } // namespace Environment
-
-int SystemDesktop::screenWidthTwips() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return (screen ? screen->geometry().width() : 1024) * twipsX_;
-}
-
-int SystemDesktop::screenHeightTwips() const {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return (screen ? screen->geometry().height() : 768) * twipsY_;
-}
-
-bool SystemDesktop::copyToClipboard(const QString& text) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return false;
-    clipboard->clear();
-    clipboard->setText(text);
-    return clipboard->text() == text;
-}
-
-void SystemDesktop::bringToFront(QWidget* window) {
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
-}
-
-QPoint SystemDesktop::frameTopLeft(const QWidget* window) const {
-    return ::frameTopLeft(window);
-}
-
-void SystemDesktop::placeFrame(QWidget* window, const QPoint& frameTopLeft) {
-    ::placeFrame(window, frameTopLeft);
-}

@@ -5,7 +5,7 @@
 #include "core/TextRules.h"
 #include "database/Database.h"
 #include "options/FrmLanternwick.h"
-#include "platform/Environment.h"
+#include "platform/Desktop.h"
 #include "startup/AutoStart.h"
 #include "startup/Documentation.h"
 #include "startup/Switches.h"
@@ -37,7 +37,7 @@ bool Program::Main() {
     // notification icon) comes first.
     frmLanternwick = std::make_unique<FrmLanternwick>(mod, dialogs_, starter_, desktop_);
     frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon(), dialogs_, desktop_);
-    frmBrowse = std::make_unique<FrmBrowse>(mod.AppFolder);
+    frmBrowse = std::make_unique<FrmBrowse>(mod.AppFolder, desktop_);
     frmLanternwick->setWindows(frmAbout.get(), frmBrowse.get());
 
     frmAbout->setDocumentation(LoadDocumentation(mod.AppFolder));

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QApplication>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
-#include "platform/Environment.h"
+#include "platform/Desktop.h"
 
 // A screen of the test's chosen size and a clipboard that remembers what it was given.
 struct FakeDesktop : Desktop {
@@ -24,6 +25,26 @@ struct FakeDesktop : Desktop {
         return window->frameGeometry().topLeft();
     }
     void placeFrame(QWidget* window, const QPoint& at) override { window->move(at); }
+    // A host that draws the menu itself (StatusNotifierItem on Wayland) when false.
+    bool popUpAtCursor = true;
+    bool canPopUpAtCursor() const override { return popUpAtCursor; }
+    QPoint pointer{500, 400};
+    QPoint pointerPosition() const override { return pointer; }
+    // The program's active window: Qt's, unless a test names one.
+    QWidget* activeWindow = nullptr;
+    QWidget* activeProgramWindow() const override {
+        return activeWindow ? activeWindow : QApplication::activeWindow();
+    }
+    // Volumes, each named by its root folder; the first holds every path.
+    QStringList volumeRoots{QStringLiteral("/")};
+    QStringList volumes() const override { return volumeRoots; }
+    QString volumeHolding(const QString& path) const override {
+        for (const QString& root : volumeRoots) {
+            if (root != QLatin1String("/") && path.startsWith(root))
+                return root;
+        }
+        return volumeRoots.value(0);
+    }
     bool copyToClipboard(const QString& text) override {
         if (clipboardWorks)
             clipboard << text;

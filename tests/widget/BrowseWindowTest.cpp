@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
@@ -25,7 +26,7 @@ namespace {
 // A program folder with a small tree: bin/ holds two programs and two other files.
 struct BrowseWindow : MainWindowFixture {
     FrmLanternwick& options = window;
-    FrmBrowse browse{mod.AppFolder};
+    FrmBrowse browse{mod.AppFolder, desktop};
     QString bin;
 
     BrowseWindow() {
@@ -70,6 +71,25 @@ struct BrowseWindow : MainWindowFixture {
 };
 
 } // namespace
+
+// The volumes come from the desktop once, when the window is loaded; the program's own is
+// chosen, and a volume the desktop does not list is refused.
+TEST_F(BrowseWindow, ListsTheDesktopsVolumesAndStartsOnTheProgramsOwn) {
+    desktop.volumeRoots = {QStringLiteral("/"), folder.path()};
+    FrmBrowse onVolumes(mod.AppFolder, desktop);
+    EXPECT_EQ(onVolumes.drive(), folder.path());
+    onVolumes.prepare();
+    auto* drives = onVolumes.findChild<QComboBox*>(QStringLiteral("drvBrowse"));
+    ASSERT_NE(drives, nullptr);
+    QStringList shown;
+    for (int i = 0; i < drives->count(); ++i)
+        shown << drives->itemText(i);
+    EXPECT_EQ(shown, desktop.volumeRoots);
+    EXPECT_EQ(drives->currentText(), folder.path());
+    EXPECT_TRUE(onVolumes.setDrive(QStringLiteral("/")));
+    EXPECT_EQ(drives->currentText(), QStringLiteral("/"));
+    EXPECT_FALSE(onVolumes.setDrive(QStringLiteral("/mnt/elsewhere")));
+}
 
 TEST_F(BrowseWindow, StartsInTheProgramFolderWithTheItemsCaption) {
     EXPECT_EQ(browse.folder(), folder.path());

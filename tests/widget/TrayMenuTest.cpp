@@ -172,6 +172,20 @@ TEST_P(TrayMessages, MapToMouseMessagesThatOpenTheMenuOrNot) {
     window.mnuMain()->close();
 }
 
+// Where the tray host draws the menu itself, the program pops up none of its own; where it
+// can, the menu opens at the pointer.
+TEST_F(MainWindowFixture, APressOpensTheMenuAtThePointerOnlyWhereTheHostDoesNot) {
+    desktop.popUpAtCursor = false;
+    window.picNotifier_MouseMove(NotifyIcon::WM_LBUTTONDOWN);
+    EXPECT_FALSE(window.mnuMain()->isVisible()) << "a second menu beside the host's";
+    desktop.popUpAtCursor = true;
+    desktop.pointer = QPoint(300, 200);
+    window.picNotifier_MouseMove(NotifyIcon::WM_RBUTTONDOWN);
+    ASSERT_TRUE(window.mnuMain()->isVisible());
+    EXPECT_EQ(window.mnuMain()->pos(), desktop.pointer);
+    window.mnuMain()->close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Reasons, TrayMessages,
                          ::testing::Values(MessageCase{QSystemTrayIcon::Trigger, 513, true},
                                            MessageCase{QSystemTrayIcon::DoubleClick, 515, true},

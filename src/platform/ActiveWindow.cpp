@@ -1,7 +1,0 @@
-#include "platform/ActiveWindow.h"
-
-#include <QApplication>
-
-QWidget* activeProgramWindow() {
-    return QApplication::activeWindow();
-}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The desktop services the windows use; tests pass a fake with a screen of their choice.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    virtual int screenWidthTwips() const = 0;
+    virtual int screenHeightTwips() const = 0;
+    // Clears the clipboard and puts the text on it; false when that failed.
+    virtual bool copyToClipboard(const QString& text) = 0;
+    // Shows the window in front, restoring it when minimised, at the user's request.
+    virtual void bringToFront(QWidget* window) = 0;
+    // The top left corner of a window's frame, where the user sees the window.
+    virtual QPoint frameTopLeft(const QWidget* window) const = 0;
+    // Puts a window's frame there, also when it is shown and framed only afterwards.
+    virtual void placeFrame(QWidget* window, const QPoint& frameTopLeft) = 0;
+    // Whether a menu can be popped up at the mouse pointer on its own (not on Wayland, where
+    // a pop-up needs a parent window and the pointer's position is unknown); where it cannot,
+    // the tray host draws the menu itself.
+    virtual bool canPopUpAtCursor() const = 0;
+    // Where the mouse pointer is, in screen pixels.
+    virtual QPoint pointerPosition() const = 0;
+    // The program's own window that is active now, or none (another program's is).
+    virtual QWidget* activeProgramWindow() const = 0;
+    // The machine's "drives": on Windows the drive letters, elsewhere the mounted volumes
+    // that can hold user files, each named by its root folder.
+    virtual QStringList volumes() const = 0;
+    // The volume that holds an existing path, or an empty text.
+    virtual QString volumeHolding(const QString& path) const = 0;
+};
+
+class SystemDesktop : public Desktop {
+public:
+    SystemDesktop(int pixelTwipsX, int pixelTwipsY) : twipsX_(pixelTwipsX), twipsY_(pixelTwipsY) {}
+    int screenWidthTwips() const override;
+    int screenHeightTwips() const override;
+    bool copyToClipboard(const QString& text) override;
+    void bringToFront(QWidget* window) override;
+    QPoint frameTopLeft(const QWidget* window) const override;
+    void placeFrame(QWidget* window, const QPoint& frameTopLeft) override;
+    bool canPopUpAtCursor() const override;
+    QPoint pointerPosition() const override;
+    QWidget* activeProgramWindow() const override;
+    QStringList volumes() const override;
+    QString volumeHolding(const QString& path) const override;
+
+private:
+    int twipsX_;
+    int twipsY_;
+};
