@@ -7,7 +7,7 @@
 #include "platform/ProcessStarter.h"
 #include "platform/QtDialogs.h"
 #include "platform/Quit.h"
-#include "startup/Main.h"
+#include "startup/Program.h"
 #include "windows/ProgramIcon.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include "RecordingStarter.h"
 #include "TempFolder.h"
 #include "options/FrmLanternwick.h"
-#include "startup/Main.h"
+#include "startup/Program.h"
 
 // The main window in a program folder of the test's own, with scripted boxes, a recording
 // starter and a fake desktop.

@@ -6,7 +6,7 @@
 #include "core/TextRules.h"
 #include "core/Version.h"
 #include "platform/BuildPlatform.h"
-#include "startup/Main.h"
+#include "startup/Program.h"
 #include "startup/Switches.h"
 #include "windows/FormScale.h"
 

@@ -13,7 +13,7 @@
 #include "about/FrmAbout.h"
 #include "options/FrmLanternwick.h"
 #include "startup/Documentation.h"
-#include "startup/Main.h"
+#include "startup/Program.h"
 #include "ui_frmAbout.h"
 
 namespace {

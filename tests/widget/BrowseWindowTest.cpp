@@ -17,7 +17,7 @@
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
 #include "platform/ProcessStarter.h"
-#include "startup/Main.h"
+#include "startup/Program.h"
 #include "ui_frmBrowse.h"
 #include "ui_frmLanternwick.h"
 

@@ -14,7 +14,7 @@
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
 #include "options/ListEntry.h"
-#include "startup/Main.h"
+#include "startup/Program.h"
 #include "ui_frmLanternwick.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
 #include "options/FrmLanternwick.h"
-#include "startup/Main.h"
+#include "startup/Program.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "startup/Main.h"
+#include "startup/Program.h"
 
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
