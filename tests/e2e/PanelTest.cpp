@@ -35,9 +35,7 @@ protected:
         items[1] = {QStringLiteral("&Lima"), recorder.commandLine(QStringLiteral("lima")), false,
                     true};
         items[2] = {QStringLiteral("run_backup"), QStringLiteral("true"), false, true};
-        program->folder.write(
-            QStringLiteral("Lanternwick.ini"),
-            DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
+        program->folder.writeDatabase(items, false);
     }
 
     std::string shotName(const char* what) const {

@@ -90,11 +90,7 @@ struct StatusNotifierDesktop : ::testing::Test {
         return XSession::waitUntil([&] { return !watcher->itemService.isEmpty(); });
     }
 
-    void writeItems(const SlotArray& items) {
-        program->folder.write(
-            QStringLiteral("Lanternwick.ini"),
-            DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
-    }
+    void writeItems(const SlotArray& items) { program->folder.writeDatabase(items, false); }
 
     int entryId(const QString& label) {
         for (const ExportedEntry& e : menuEntries()) {

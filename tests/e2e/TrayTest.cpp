@@ -29,9 +29,7 @@ struct TrayDesktop : ::testing::Test {
                     true};
         items[5] = {QStringLiteral("&Mike"), recorder.commandLine(QStringLiteral("mike")), true,
                     true};
-        program->folder.write(
-            QStringLiteral("Lanternwick.ini"),
-            DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
+        program->folder.writeDatabase(items, false);
     }
 
     QString waitForDockedIcon() {
@@ -176,9 +174,7 @@ TEST_F(TrayDesktop, BrowsePicksTheItemsProgramFile) {
     }
     SlotArray items;
     items[0] = {QStringLiteral("&Kilo"), tools + QStringLiteral("/alpha"), false, true};
-    program->folder.write(
-        QStringLiteral("Lanternwick.ini"),
-        DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
+    program->folder.writeDatabase(items, false);
     const QString icon = startDocked();
     ASSERT_FALSE(icon.isEmpty()) << "the icon never docked";
     ASSERT_TRUE(pressOpensMenu(icon, 3));

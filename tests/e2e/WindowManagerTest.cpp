@@ -26,9 +26,7 @@ struct ManagedDesktop : ::testing::Test {
         program = std::make_unique<ProgramUnderTest>(session);
         SlotArray items;
         items[0] = {QStringLiteral("Editor"), QStringLiteral("true"), false, true};
-        program->folder.write(
-            QStringLiteral("Lanternwick.ini"),
-            DatabaseFormat::write(items, false, QStringLiteral("3.01"), program->folder.path()));
+        program->folder.writeDatabase(items, false);
         ASSERT_TRUE(program->start());
         ASSERT_TRUE(XSession::waitUntil([&] { return !(icon = session.dockedIcon()).isEmpty(); }));
     }

@@ -50,10 +50,8 @@ int zombieChildren() {
 
 TEST(SaveFaults, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
     TempFolder folder;
-    const QByteArray a =
-        DatabaseFormat::write(saveLoopSlots(false), false, QStringLiteral("3.01"), folder.path());
-    const QByteArray b =
-        DatabaseFormat::write(saveLoopSlots(true), true, QStringLiteral("3.01"), folder.path());
+    const QByteArray a = folder.database(saveLoopSlots(false), false);
+    const QByteArray b = folder.database(saveLoopSlots(true), true);
     int sawA = 0, sawB = 0;
     for (int trial = 0; trial < 200; ++trial) {
         QProcess saver;
@@ -122,8 +120,7 @@ TEST(HungMount, NeitherStartNorTheVolumeListWaitsForAMountThatDoesNotAnswer) {
     // The program with AutoStart on and "/EXIT" ends by itself, unless its start waits.
     const QString program = folder.installProgram();
     SlotArray items;
-    folder.write(QStringLiteral("Lanternwick.ini"),
-                 DatabaseFormat::write(items, true, QStringLiteral("3.01"), folder.path()));
+    folder.writeDatabase(items, true);
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -44,8 +44,7 @@ struct ProgramRun : ::testing::Test {
                     true};
         items[12] = {QStringLiteral("Twelve"), recorder.commandLine(QStringLiteral("12")), true,
                      true};
-        QByteArray bytes =
-            DatabaseFormat::write(items, autoStart, QStringLiteral("3.01"), folder.path());
+        QByteArray bytes = folder.database(items, autoStart);
         if (corrupt)
             bytes.replace("01-Sel=1", "01-Sel=Y");
         folder.write(QStringLiteral("Lanternwick.ini"), bytes);

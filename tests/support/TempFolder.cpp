@@ -1,5 +1,7 @@
 #include "TempFolder.h"
 
+#include "database/DatabaseFormat.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,4 +46,12 @@ QString TempFolder::installProgram() const {
                 file(QStringLiteral("ReadMe.txt")));
     QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     return program;
+}
+
+QByteArray TempFolder::database(const SlotArray& items, bool autoStart) const {
+    return DatabaseFormat::write(items, autoStart, QStringLiteral("3.01"), path());
+}
+
+void TempFolder::writeDatabase(const SlotArray& items, bool autoStart) const {
+    write(QStringLiteral("Lanternwick.ini"), database(items, autoStart));
 }

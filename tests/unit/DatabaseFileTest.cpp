@@ -163,8 +163,7 @@ TEST_F(DatabaseFixture, SaveWritesTheWholeFileFromTheSlots) {
     mod.AutoStartOn = true;
     SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
     EXPECT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")),
-              DatabaseFormat::write(menu.mnuItems, true, QStringLiteral("3.01"), folder.path()));
+    EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")), folder.database(menu.mnuItems, true));
     // Nothing else is left in the folder (no temporary file).
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 1);
 }

@@ -34,9 +34,7 @@ struct ProgramFixture : ::testing::Test {
         SlotArray items;
         items[2] = {QStringLiteral("&Two"), QStringLiteral("two"), true, true};
         items[5] = {QStringLiteral("Five"), QStringLiteral("five"), false, true};
-        folder.write(
-            QStringLiteral("Lanternwick.ini"),
-            DatabaseFormat::write(items, autoStart, QStringLiteral("3.01"), folder.path()));
+        folder.writeDatabase(items, autoStart);
     }
 };
 
@@ -72,7 +70,7 @@ TEST_F(ProgramFixture, StartUpLoadsTheItemsAndEnablesOptionsAndAboutLast) {
 TEST_F(ProgramFixture, ARejectedFileWithAutoStartAndExitStartsNothingAndStays) {
     SlotArray items;
     items[2] = {QStringLiteral("Two"), QStringLiteral("two"), true, true};
-    QByteArray bytes = DatabaseFormat::write(items, true, QStringLiteral("3.01"), folder.path());
+    QByteArray bytes = folder.database(items, true);
     bytes.replace("02-Sel=1", "02-Sel=X");
     folder.write(QStringLiteral("Lanternwick.ini"), bytes);
     auto program = make(QStringLiteral("/EXIT"));
