@@ -195,10 +195,7 @@ TEST_P(RealPanel, AClickWhileOptionsIsOpenOpensNothingAndBringsItBack) {
         GetParam() == Panel::XfcePanel ? std::vector<int>{1} : std::vector<int>{1, 3};
     for (int button : buttons) {
         SCOPED_TRACE(button);
-        session.run(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--name"),
-                     QStringLiteral("^Lanternwick - Options$"), QStringLiteral("windowminimize")});
-        ASSERT_TRUE(XSession::waitUntil([&] { return !optionsShown(); }, 5000));
+        ASSERT_TRUE(session.minimiseWindow(QStringLiteral("Lanternwick - Options")));
         const int withoutOptions = windows();
         click(button);
         EXPECT_TRUE(XSession::waitUntil(optionsShown, 5000)) << "Options did not come back";

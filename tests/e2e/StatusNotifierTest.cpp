@@ -264,10 +264,7 @@ TEST_F(StatusNotifierDesktop, WhileOptionsIsOpenTheMenuIsEmptyAndAClickOnlyBring
     };
     for (const char* method : {"Activate", "ContextMenu"}) {
         SCOPED_TRACE(method);
-        session.run(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--name"),
-                     QStringLiteral("^Lanternwick - Options$"), QStringLiteral("windowminimize")});
-        ASSERT_TRUE(XSession::waitUntil([&] { return !optionsShown(); }, 5000));
+        ASSERT_TRUE(session.minimiseWindow(QStringLiteral("Lanternwick - Options")));
         const int before = visibleWindowCount();
         ASSERT_TRUE(callItem(QString::fromLatin1(method)));
         EXPECT_TRUE(XSession::waitUntil(optionsShown, 5000)) << "Options did not come back";

@@ -407,6 +407,20 @@ bool XSession::screenshot(const QString& name, const QString& window) const {
     return process.waitForFinished(15000) && process.exitCode() == 0;
 }
 
+bool XSession::minimiseWindow(const QString& title) const {
+    // A manager ignores the request while it is still taking a new window in: asked again
+    // until the window is gone.
+    return waitUntil(
+        [&] {
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--name"),
+                 QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'),
+                 QStringLiteral("windowminimize")});
+            return waitUntil([&] { return !windowShown(title); }, 1000);
+        },
+        8000);
+}
+
 bool XSession::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {

@@ -51,6 +51,8 @@ public:
     QStringList visibleWindows(qint64 pid) const;
     // Whether a window with exactly this title is shown now.
     bool windowShown(const QString& title) const;
+    // Minimises the shown window with exactly this title; false if it stays on the screen.
+    bool minimiseWindow(const QString& title) const;
     // Waits for a shown window with exactly this title.
     bool waitForWindow(const QString& title, int timeoutMs = 15000) const;
     // The program's icon window when it is docked in the tray host, else empty.
