@@ -325,7 +325,7 @@ void FrmLanternwick::cmdBrowse_Click() {
     if (!frmBrowse_)
         return;
     frmBrowse_->prepare();
-    desktop_.placeFrame(frmBrowse_, desktop_.frameTopLeft(this) + QPoint(29, 56));
+    frmBrowse_->move(desktop_.frameTopLeft(this) + QPoint(29, 56));
     frmBrowse_->seed(ui_->txtPath->text());
     frmBrowse_->exec();
     // Back to this window, as a window manager would do after a modal box.

@@ -40,10 +40,6 @@ QPoint SystemDesktop::frameTopLeft(const QWidget* window) const {
     return ::frameTopLeft(window);
 }
 
-void SystemDesktop::placeFrame(QWidget* window, const QPoint& frameTopLeft) {
-    ::placeFrame(window, frameTopLeft);
-}
-
 bool SystemDesktop::canPopUpAtCursor() const {
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

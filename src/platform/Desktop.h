@@ -18,8 +18,6 @@ public:
     virtual void bringToFront(QWidget* window) = 0;
     // The top left corner of a window's frame, where the user sees the window.
     virtual QPoint frameTopLeft(const QWidget* window) const = 0;
-    // Puts a window's frame there, also when it is shown and framed only afterwards.
-    virtual void placeFrame(QWidget* window, const QPoint& frameTopLeft) = 0;
     // Whether a menu can be popped up at the mouse pointer on its own (not on Wayland, where
     // a pop-up needs a parent window and the pointer's position is unknown); where it cannot,
     // the tray host draws the menu itself.
@@ -43,7 +41,6 @@ public:
     bool copyToClipboard(const QString& text) override;
     void bringToFront(QWidget* window) override;
     QPoint frameTopLeft(const QWidget* window) const override;
-    void placeFrame(QWidget* window, const QPoint& frameTopLeft) override;
     bool canPopUpAtCursor() const override;
     QPoint pointerPosition() const override;
     QWidget* activeProgramWindow() const override;

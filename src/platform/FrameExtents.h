@@ -11,6 +11,3 @@ class QWidget;
 QMargins frameExtents(const QWidget* window);
 // The top left corner of that frame on the screen, as the manager has placed it.
 QPoint frameTopLeft(const QWidget* window);
-// Puts a top-level window's frame at a place: now as far as Qt can, and once it is shown
-// and framed, exactly.
-void placeFrame(QWidget* window, const QPoint& frameTopLeft);

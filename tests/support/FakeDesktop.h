@@ -24,7 +24,6 @@ struct FakeDesktop : Desktop {
     QPoint frameTopLeft(const QWidget* window) const override {
         return window->frameGeometry().topLeft();
     }
-    void placeFrame(QWidget* window, const QPoint& at) override { window->move(at); }
     // A host that draws the menu itself (StatusNotifierItem on Wayland) when false.
     bool popUpAtCursor = true;
     bool canPopUpAtCursor() const override { return popUpAtCursor; }

@@ -11,7 +11,7 @@
 
 // The main window in a program folder of the test's own, with scripted boxes, a recording
 // starter and a fake desktop.
-struct MainWindowFixture : ::testing::Test {
+struct MainWindowParts {
     TempFolder folder;
     ModLanternwick mod = fixProgramValues(folder.path(), 96, 96, QString());
     FakeDialogs dialogs;
@@ -19,3 +19,5 @@ struct MainWindowFixture : ::testing::Test {
     FakeDesktop desktop;
     FrmLanternwick window{mod, dialogs, starter, desktop};
 };
+
+struct MainWindowFixture : ::testing::Test, MainWindowParts {};

@@ -416,14 +416,9 @@ TEST(OptionsWindowFont, ControlsGrowWithALargerDesktopFont) {
     const QFont original = QApplication::font();
     const auto okGeometry = [](const QFont& font) {
         QApplication::setFont(font);
-        TempFolder folder;
-        ModLanternwick mod = fixProgramValues(folder.path(), 96, 96, QString());
-        FakeDialogs dialogs;
-        RecordingStarter starter;
-        FakeDesktop desktop;
-        FrmLanternwick window{mod, dialogs, starter, desktop};
-        window.prepare();
-        return std::pair(window.ui()->cmdOK->geometry(), window.size());
+        MainWindowParts parts;
+        parts.window.prepare();
+        return std::pair(parts.window.ui()->cmdOK->geometry(), parts.window.size());
     };
     QFont large = original;
     large.setPointSizeF(original.pointSizeF() * 2);

@@ -12,7 +12,3 @@ QMargins frameExtents(const QWidget* window) {
 QPoint frameTopLeft(const QWidget* window) {
     return window->frameGeometry().topLeft();
 }
-
-void placeFrame(QWidget* window, const QPoint& frameTopLeft) {
-    window->move(frameTopLeft);
-}
