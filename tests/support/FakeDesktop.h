@@ -29,11 +29,8 @@ struct FakeDesktop : Desktop {
     bool canPopUpAtCursor() const override { return popUpAtCursor; }
     QPoint pointer{500, 400};
     QPoint pointerPosition() const override { return pointer; }
-    // The program's active window: Qt's, unless a test names one.
-    QWidget* activeWindow = nullptr;
-    QWidget* activeProgramWindow() const override {
-        return activeWindow ? activeWindow : QApplication::activeWindow();
-    }
+    // The program's active window: Qt's, as the tests activate real windows.
+    QWidget* activeProgramWindow() const override { return QApplication::activeWindow(); }
     // Volumes, each named by its root folder; the first holds every path.
     QStringList volumeRoots{QStringLiteral("/")};
     QStringList volumes() const override { return volumeRoots; }
