@@ -144,18 +144,18 @@ void FrmAbout::setSelection(int start, int length) {
 }
 
 int FrmAbout::selectionStart() {
-    prepare();
+    ensureBuilt();
     return textPosition(ui_->txtReadMe->textCursor().selectionStart());
 }
 
 int FrmAbout::selectionLength() {
-    prepare();
+    ensureBuilt();
     const QTextCursor c = ui_->txtReadMe->textCursor();
     return textPosition(c.selectionEnd()) - textPosition(c.selectionStart());
 }
 
 void FrmAbout::Form_Activate() {
-    prepare();
+    ensureBuilt();
     setSelection(0, 0);
     const int p = static_cast<int>(text_.indexOf(QStringLiteral("A. Acknowledgements"))) + 1;
     if (p > 0) {
@@ -174,7 +174,7 @@ void FrmAbout::Form_Activate() {
 // The window's outer size in twips, built first if it has not been. Until the manager has
 // framed the window, the frame it had last time stands in.
 QSize FrmAbout::sizeInTwips(int pixelTwipsX, int pixelTwipsY) {
-    prepare();
+    ensureBuilt();
     const QSize size = framed() ? frameGeometry().size() : this->size().grownBy(frame_);
     return {size.width() * pixelTwipsX, size.height() * pixelTwipsY};
 }

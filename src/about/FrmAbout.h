@@ -21,10 +21,6 @@ public:
     FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidget* parent = nullptr);
     ~FrmAbout() override;
 
-    Ui::frmAbout* ui() {
-        prepare();
-        return ui_.get();
-    }
     QString versionCaption() const;
     void setVersion(int major, int minor);
 
@@ -40,11 +36,6 @@ public:
     void placeForMenu(int pixelTwipsX, int pixelTwipsY);
     void placeForHelp(int pixelTwipsX, int pixelTwipsY);
 
-    void Form_Activate();
-    void cmdOK_Click();
-    void lblURL_Click();
-    void lbleMail_Click();
-
 protected:
     void build() override;
 
@@ -53,6 +44,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Form_Activate();
+    void cmdOK_Click();
+    void lblURL_Click();
+    void lbleMail_Click();
+
     QSize sizeInTwips(int pixelTwipsX, int pixelTwipsY);
     // Places the window now, and once more when the manager has framed it if its frame is not
     // known yet (the first show): a window is centred by its outer size.

@@ -11,8 +11,8 @@
 
 #include "browse/SplitPath.h"
 #include "core/TextRules.h"
+#include "platform/CommandLine.h"
 #include "platform/Desktop.h"
-#include "platform/ProcessStarter.h"
 #include "ui_frmBrowse.h"
 #include "windows/FormScale.h"
 
@@ -222,7 +222,7 @@ void FrmBrowse::reject() {
 }
 
 void FrmBrowse::seed(const QString& commandLine) {
-    prepare();
+    ensureBuilt();
     QString folderPart;
     QString filePart;
     // A program path that needed quoting is read as the starter reads it: its own folder and
@@ -248,7 +248,7 @@ void FrmBrowse::seed(const QString& commandLine) {
 }
 
 void FrmBrowse::Form_Activate() {
-    prepare();
+    ensureBuilt();
     // Every opening starts with the executables, whatever was typed last time.
     ui_->cboPattern->setCurrentIndex(0);
     cboPattern_Click();

@@ -20,10 +20,6 @@ public:
     FrmBrowse(const QString& appFolder, Desktop& desktop, QWidget* parent = nullptr);
     ~FrmBrowse() override;
 
-    Ui::frmBrowse* ui() {
-        prepare();
-        return ui_.get();
-    }
     // The values the lists exchange. A setter gives false when its list cannot take the value
     // (no such volume, no such folder, a pattern it refuses) and then changes nothing.
     QString drive() const;
@@ -38,16 +34,6 @@ public:
     // what the lists can take and passes over the rest.
     void seed(const QString& commandLine);
 
-    void Form_Activate();
-    void drvBrowse_Change();
-    void dirBrowse_Change();
-    void filBrowse_Click();
-    void txtBrowse_GotFocus();
-    void cboPattern_Click();
-    void cboPattern_Change();
-    void cmdOK_Click();
-    void cmdCancel_Click();
-
 signals:
     // OK hands the chosen path to the Options window's path box.
     void pathChosen(const QString& path);
@@ -60,6 +46,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Form_Activate();
+    void drvBrowse_Change();
+    void dirBrowse_Change();
+    void filBrowse_Click();
+    void txtBrowse_GotFocus();
+    void cboPattern_Click();
+    void cboPattern_Change();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
     std::unique_ptr<Ui::frmBrowse> ui_;
     FileNameModel* files_ = nullptr;
     void fillFolderList();

@@ -34,8 +34,10 @@ void FrmLanternwick::setWindows(FrmAbout* about, FrmBrowse* browse) {
     frmAbout_ = about;
     frmBrowse_ = browse;
     if (browse)
-        connect(browse, &FrmBrowse::pathChosen, this,
-                [this](const QString& path) { ui()->txtPath->setText(path); });
+        connect(browse, &FrmBrowse::pathChosen, this, [this](const QString& path) {
+            ensureBuilt();
+            ui_->txtPath->setText(path);
+        });
 }
 
 void FrmLanternwick::Form_Load() {

@@ -40,20 +40,32 @@ public:
     bool OptionsShowing = false;
     int IconMouseMessage = 0;
 
-    // Menu commands.
-    void mnuItems_Click(int index);
+    // The menu commands that start-up runs as well as the menu.
     void mnuStartItem_Click();
     void mnuQuitItem_Click();
+
+    bool unloaded() const { return unloaded_; }
+
+signals:
+    // Exit has closed every window: the program ends.
+    void programEnded();
+
+protected:
+    void build() override;
+
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Menu commands.
+    void mnuItems_Click(int index);
     void mnuAboutItem_Click();
     void mnuOptionsItem_Click();
 
     // The Options window.
-    Ui::frmLanternwick* ui() {
-        prepare();
-        return ui_.get();
-    }
-    // The Options window's list, built with its controls the first time they are needed.
-    EntryList& lstItems();
+    EntryList& lstItems(); // built with the controls the first time they are needed
     void lstItems_Click();
     void cmdSelectAll_Click();
     void cmdInvertSelection_Click();
@@ -71,21 +83,7 @@ public:
     // The icon's callback with the mouse message it carries.
     void picNotifier_MouseMove(int mouseMessage);
     void Chiudi();
-    bool unloaded() const { return unloaded_; }
 
-signals:
-    // Exit has closed every window: the program ends.
-    void programEnded();
-
-protected:
-    void build() override;
-
-    void reject() override;
-    void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     std::unique_ptr<Ui::frmLanternwick> ui_;
     int singleSelected() const;
     void focusControl(QWidget* control);

@@ -28,7 +28,7 @@ const QString optionsWarning = QStringLiteral("Lanternwick - Options - Warning!"
 } // namespace
 
 EntryList& FrmLanternwick::lstItems() {
-    prepare();
+    ensureBuilt();
     return *list_;
 }
 
@@ -105,7 +105,7 @@ QPoint FrmLanternwick::inputBoxPlace() const {
 }
 
 void FrmLanternwick::mnuOptionsItem_Click() {
-    prepare();
+    ensureBuilt();
     list_->clear();
     for (const ItemSlot& slot : menu_.mnuItems) {
         if (slot.Visible)
@@ -324,9 +324,8 @@ void FrmLanternwick::cmdCancel_Click() {
 void FrmLanternwick::cmdBrowse_Click() {
     if (!frmBrowse_)
         return;
-    frmBrowse_->prepare();
-    frmBrowse_->move(desktop_.frameTopLeft(this) + QPoint(29, 56));
     frmBrowse_->seed(ui_->txtPath->text());
+    frmBrowse_->move(desktop_.frameTopLeft(this) + QPoint(29, 56));
     frmBrowse_->exec();
     // Back to this window, as a window manager would do after a modal box.
     if (isVisible())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 // Starts a command line as an independent process. Tests pass a recording fake.
@@ -25,10 +24,3 @@ public:
 private:
     std::unique_ptr<ChildReaper> reaper_;
 };
-
-// The words of a command line as the starter passes them to the program: the program first.
-// False for a line that cannot be started as it stands (unbalanced quotes, a NUL).
-bool splitCommandLine(const QString& commandLine, QStringList* words);
-
-// The path as one word of a command line: quoted where a space or a quote would split it.
-QString quoteForCommandLine(const QString& path);

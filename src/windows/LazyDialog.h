@@ -10,23 +10,24 @@ class LazyDialog : public QDialog {
 public:
     using QDialog::QDialog;
 
-    void prepare() {
+    // Whether the controls exist yet.
+    bool built() const { return built_; }
+
+    void setVisible(bool visible) override {
+        if (visible)
+            ensureBuilt();
+        QDialog::setVisible(visible);
+    }
+
+protected:
+    // Builds the controls unless they exist: every member that reaches a control calls it.
+    void ensureBuilt() {
         if (built_)
             return;
         built_ = true;
         build();
     }
 
-    // Whether the controls exist yet.
-    bool built() const { return built_; }
-
-    void setVisible(bool visible) override {
-        if (visible)
-            prepare();
-        QDialog::setVisible(visible);
-    }
-
-protected:
     // Creates the controls from the layout, then the window's own fonts, lists, connections.
     virtual void build() = 0;
 

@@ -6,6 +6,7 @@
 #include "FakeDialogs.h"
 #include "RecordingStarter.h"
 #include "TempFolder.h"
+#include "notify/NotifyIcon.h"
 #include "options/FrmLanternwick.h"
 #include "startup/Program.h"
 
@@ -18,6 +19,16 @@ struct MainWindowParts {
     RecordingStarter starter;
     FakeDesktop desktop;
     FrmLanternwick window{mod, dialogs, starter, desktop};
+
+    // As once start-up has read the database: the menu offers Options and About.
+    MainWindowParts() {
+        window.menu().mnuOptionsItemEnabled = true;
+        window.menu().mnuAboutItemEnabled = true;
+        window.menu().commit();
+    }
+
+    // A mouse message from the icon, as the tray delivers it.
+    void iconMessage(int message) { emit window.notifyIcon()->mouseMessageReceived(message); }
 };
 
 struct MainWindowFixture : ::testing::Test, MainWindowParts {};

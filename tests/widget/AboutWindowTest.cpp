@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "Controls.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "LanternwickInfo.h"
@@ -11,12 +12,21 @@
 #include "RecordingStarter.h"
 #include "about/AboutPlacement.h"
 #include "about/FrmAbout.h"
+#include "notify/PopupMenu.h"
 #include "options/FrmLanternwick.h"
 #include "startup/Documentation.h"
 #include "startup/Program.h"
-#include "ui_frmAbout.h"
 
 namespace {
+
+void activate(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }, 2000))
+        << "the window did not become active";
+    // The About window learns which window took over once the change is complete.
+    QCoreApplication::processEvents();
+}
 
 struct AboutWindow : ::testing::Test {
     FakeDialogs dialogs;
@@ -47,14 +57,17 @@ TEST_F(AboutWindow, VersionLabelNamesTheBuildsPlatformAndKeepsTheVersionField) {
     about.setVersion(12, 34);
     EXPECT_EQ(about.versionCaption().mid(8, 4), QStringLiteral("1.34"));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Information About Lanternwick"));
-    EXPECT_EQ(about.ui()->lblURL->toolTip(), QStringLiteral(" Click to Copy HomePage Address. "));
-    EXPECT_EQ(about.ui()->lbleMail->toolTip(), QStringLiteral(" Click to Copy eMail Address. "));
-    EXPECT_TRUE(about.ui()->txtReadMe->isReadOnly());
+    about.show();
+    EXPECT_EQ(control<QLabel>(about, "lblURL")->toolTip(),
+              QStringLiteral(" Click to Copy HomePage Address. "));
+    EXPECT_EQ(control<QLabel>(about, "lbleMail")->toolTip(),
+              QStringLiteral(" Click to Copy eMail Address. "));
+    EXPECT_TRUE(control<QPlainTextEdit>(about, "txtReadMe")->isReadOnly());
 }
 
 TEST_P(AboutSelection, FollowsTheHeadings) {
     about.setDocumentation(GetParam().text);
-    about.Form_Activate();
+    activate(&about);
     EXPECT_EQ(about.selectionStart(), GetParam().start);
     EXPECT_EQ(about.selectionLength(), GetParam().length);
 }
@@ -81,19 +94,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AboutWindow, TheShippedDocumentationSelectsItsTableOfContents) {
     about.setDocumentation(
         LoadDocumentation(QStringLiteral(LW_SOURCE_DIR "/src/"), DocumentationCheck::shipped()));
-    about.Form_Activate();
+    activate(&about);
     EXPECT_EQ(selected(), QStringLiteral("0. Table of Contents"));
-    about.setDocumentation(documentationErrorText(QStringLiteral("/x/"), LwError::corrupted()));
-    about.Form_Activate();
-    EXPECT_EQ(selected(), QStringLiteral(" WARNING! "));
+    FrmAbout failed(QIcon(), dialogs, desktop);
+    const QString error = documentationErrorText(QStringLiteral("/x/"), LwError::corrupted());
+    failed.setDocumentation(error);
+    activate(&failed);
+    EXPECT_EQ(error.mid(failed.selectionStart(), failed.selectionLength()),
+              QStringLiteral(" WARNING! "));
 }
 
 TEST_F(AboutWindow, AddressesGoToTheClipboardWithAMessageEvenWhenItFails) {
-    about.lblURL_Click();
+    about.show();
+    QLabel* email = control<QLabel>(about, "lbleMail");
+    QTest::mouseClick(control<QLabel>(about, "lblURL"), Qt::LeftButton);
     desktop.clipboardWorks = false;
-    about.lbleMail_Click();
+    QTest::mouseClick(email, Qt::RightButton); // only the left button copies
+    QTest::mouseClick(email, Qt::LeftButton);
     EXPECT_EQ(desktop.clipboard, QStringList{QStringLiteral(LW_HOMEPAGE)});
-    EXPECT_EQ(about.ui()->lbleMail->text(), QStringLiteral(LW_EMAIL));
+    EXPECT_EQ(email->text(), QStringLiteral(LW_EMAIL));
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral(" Now You Can Paste HomePage Address into Your WWW Browser. "));
@@ -124,23 +143,15 @@ TEST(AboutFromTheMenu, IsPlacedAndShownWithoutBlocking) {
     FrmLanternwick main(mod, dialogs, starter, desktop);
     FrmAbout about(QIcon(), dialogs, desktop);
     main.setWindows(&about, nullptr);
-    main.mnuAboutItem_Click();
+    main.menu().mnuAboutItemEnabled = true;
+    main.menu().commit();
+    main.mnuMain()->mnuAboutItem->trigger();
     EXPECT_TRUE(about.isVisible());
     EXPECT_FALSE(about.isModal());
     EXPECT_EQ(about.pos(), QPoint(0, 0)); // larger than this small screen
-    about.cmdOK_Click();
+    press(about, "cmdOK");
     EXPECT_FALSE(about.isVisible());
 }
-
-namespace {
-void activate(QWidget* window) {
-    window->show();
-    window->activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 2000);
-    // The About window learns which window took over once the change is complete.
-    QCoreApplication::processEvents();
-}
-} // namespace
 
 TEST_F(AboutWindow, AMessageBoxInBetweenLeavesTheSelectionAnotherProgramWindowResetsIt) {
     about.setDocumentation(LoadDocumentation(QStringLiteral(LW_SOURCE_DIR "/src/")));

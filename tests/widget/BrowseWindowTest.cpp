@@ -1,12 +1,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "Controls.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "MainWindowFixture.h"
@@ -14,12 +17,11 @@
 #include "RecordingStarter.h"
 #include "TempFolder.h"
 #include "browse/FrmBrowse.h"
+#include "notify/PopupMenu.h"
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
-#include "platform/ProcessStarter.h"
+#include "platform/CommandLine.h"
 #include "startup/Program.h"
-#include "ui_frmBrowse.h"
-#include "ui_frmLanternwick.h"
 
 namespace {
 
@@ -45,26 +47,39 @@ struct BrowseWindow : MainWindowFixture {
         }
         options.setWindows(nullptr, &browse);
         options.menu().mnuItems[0] = {QStringLiteral("Item"), QStringLiteral("x"), false, true};
-        options.mnuOptionsItem_Click();
-        options.lstItems().setSelected(0, true);
+        options.mnuMain()->mnuOptionsItem->trigger();
+        control<QListWidget>(options, "lstItems")->item(0)->setSelected(true);
     }
 
-    Ui::frmBrowse& ui() { return *browse.ui(); }
-    QString pathBox() { return options.ui()->txtPath->text(); }
+    // The Browse window's controls, once it has been shown.
+    struct Controls {
+        explicit Controls(const QWidget& w)
+            : txtBrowse(control<QLineEdit>(w, "txtBrowse")),
+              cboPattern(control<QComboBox>(w, "cboPattern")),
+              dirBrowse(control<QListWidget>(w, "dirBrowse")),
+              filBrowse(control<QListView>(w, "filBrowse")) {}
+        QLineEdit* txtBrowse;
+        QComboBox* cboPattern;
+        QListWidget* dirBrowse;
+        QListView* filBrowse;
+    };
+    Controls ui() const { return Controls(browse); }
+    QLineEdit* txtPath() const { return control<QLineEdit>(options, "txtPath"); }
+    QString pathBox() const { return txtPath()->text(); }
 
     // Opens Browse from the Options window with the path box holding `path`; `whileOpen` runs
     // while the modal window is up, and must close it.
     void browseFrom(const QString& path, const std::function<void()>& whileOpen) {
-        options.ui()->txtPath->setText(path);
+        txtPath()->setText(path);
         bool ran = false;
         QTimer::singleShot(0, &browse, [&] {
             ran = true;
             EXPECT_TRUE(browse.isVisible());
             whileOpen();
             if (browse.isVisible())
-                browse.cmdCancel_Click();
+                press(browse, "cmdCancel");
         });
-        options.cmdBrowse_Click();
+        press(options, "cmdBrowse");
         EXPECT_TRUE(ran);
         EXPECT_FALSE(browse.isVisible());
     }
@@ -78,8 +93,8 @@ TEST_F(BrowseWindow, ListsTheDesktopsVolumesAndStartsOnTheProgramsOwn) {
     desktop.volumeRoots = {QStringLiteral("/"), folder.path()};
     FrmBrowse onVolumes(mod.AppFolder, desktop);
     EXPECT_EQ(onVolumes.drive(), folder.path());
-    onVolumes.prepare();
-    auto* drives = onVolumes.findChild<QComboBox*>(QStringLiteral("drvBrowse"));
+    onVolumes.show();
+    auto* drives = control<QComboBox>(onVolumes, "drvBrowse");
     ASSERT_NE(drives, nullptr);
     QStringList shown;
     for (int i = 0; i < drives->count(); ++i)
@@ -89,6 +104,7 @@ TEST_F(BrowseWindow, ListsTheDesktopsVolumesAndStartsOnTheProgramsOwn) {
     EXPECT_TRUE(onVolumes.setDrive(QStringLiteral("/")));
     EXPECT_EQ(drives->currentText(), QStringLiteral("/"));
     EXPECT_FALSE(onVolumes.setDrive(QStringLiteral("/mnt/elsewhere")));
+    onVolumes.hide();
 }
 
 TEST_F(BrowseWindow, StartsInTheProgramFolderWithTheItemsCaption) {
@@ -105,17 +121,19 @@ TEST_F(BrowseWindow, SeedsFromAFullPathAndOkJoinsFolderAndName) {
         EXPECT_EQ(ui().cboPattern->currentText(), QStringLiteral("Executable"));
         // Programs are the files one may execute.
         EXPECT_EQ(browse.files(), (QStringList{QStringLiteral("run me"), QStringLiteral("tool")}));
-        browse.cmdOK_Click();
+        press(browse, "cmdOK");
     });
     EXPECT_EQ(pathBox(), bin + QStringLiteral("/tool"));
     // The path box stored it in the selected entry.
-    EXPECT_TRUE(options.lstItems().entry(0).endsWith(bin + QStringLiteral("/tool")));
+    EXPECT_TRUE(EntryList(control<QListWidget>(options, "lstItems"))
+                    .entry(0)
+                    .endsWith(bin + QStringLiteral("/tool")));
 }
 
 TEST_F(BrowseWindow, ArgumentsAfterTheProgramStayInTheNameBox) {
     browseFrom(bin + QStringLiteral("/tool --flag"), [&] {
         EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("tool --flag"));
-        browse.cmdOK_Click();
+        press(browse, "cmdOK");
     });
     EXPECT_EQ(pathBox(), bin + QStringLiteral("/tool --flag"));
 }
@@ -124,7 +142,7 @@ TEST_F(BrowseWindow, AChosenFileWithASpaceIsQuoted) {
     browseFrom(bin + QStringLiteral("/tool"), [&] {
         ui().filBrowse->setCurrentIndex(ui().filBrowse->model()->index(0, 0)); // "run me"
         EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("run me"));
-        browse.cmdOK_Click();
+        press(browse, "cmdOK");
     });
     EXPECT_EQ(pathBox(), QLatin1Char('\'') + bin + QStringLiteral("/run me'"));
 }
@@ -142,7 +160,7 @@ TEST_F(BrowseWindow, BareNamesMissingFoldersAndEmptyBoxesKeepTheLastFolder) {
     browseFrom(QString(), [&] {
         EXPECT_EQ(browse.folder(), bin);
         EXPECT_EQ(ui().txtBrowse->text(), QString());
-        browse.cmdOK_Click();
+        press(browse, "cmdOK");
     });
     // An empty name box gives the folder with its separator.
     EXPECT_EQ(pathBox(), bin + QLatin1Char('/'));
@@ -151,13 +169,13 @@ TEST_F(BrowseWindow, BareNamesMissingFoldersAndEmptyBoxesKeepTheLastFolder) {
 TEST_F(BrowseWindow, TheResultRule) {
     browseFrom(bin + QStringLiteral("/tool"), [&] {
         ui().txtBrowse->setText(QStringLiteral("/usr/bin/env FOO=1 prog"));
-        browse.cmdOK_Click(); // a separator anywhere: taken as it stands
+        press(browse, "cmdOK"); // a separator anywhere: taken as it stands
     });
     EXPECT_EQ(pathBox(), QStringLiteral("/usr/bin/env FOO=1 prog"));
     browseFrom(QStringLiteral("/nothing-here"), [&] {
         ASSERT_TRUE(browse.setFolder(QStringLiteral("/")));
         EXPECT_EQ(browse.fileListFolder(), QStringLiteral("/"));
-        browse.cmdOK_Click();
+        press(browse, "cmdOK");
     });
     EXPECT_EQ(pathBox(), QStringLiteral("/nothing-here")); // no second separator at the root
 }
@@ -196,7 +214,7 @@ TEST_F(BrowseWindow, CancelAfterNavigatingWritesNothingButKeepsTheFolder) {
         EXPECT_EQ(browse.folder(), bin + QStringLiteral("/sub"));
         EXPECT_EQ(browse.fileListFolder(), bin + QStringLiteral("/sub"));
         ui().txtBrowse->setText(QStringLiteral("typed"));
-        browse.cmdCancel_Click();
+        press(browse, "cmdCancel");
     });
     EXPECT_EQ(pathBox(), bin + QStringLiteral("/tool"));
     browseFrom(QStringLiteral("name"),
@@ -206,8 +224,10 @@ TEST_F(BrowseWindow, CancelAfterNavigatingWritesNothingButKeepsTheFolder) {
 TEST_F(BrowseWindow, TheFolderListShowsParentsTheFolderAndItsSubfolders) {
     ASSERT_TRUE(browse.setFolder(bin));
     QStringList shown;
-    for (int i = 0; i < ui().dirBrowse->count(); ++i)
-        shown << ui().dirBrowse->item(i)->text().trimmed();
+    browseFrom(QString(), [&] {
+        for (int i = 0; i < ui().dirBrowse->count(); ++i)
+            shown << ui().dirBrowse->item(i)->text().trimmed();
+    });
     EXPECT_EQ(shown.first(), QStringLiteral("/"));
     EXPECT_EQ(shown.last(), QStringLiteral("sub"));
     EXPECT_EQ(shown.at(shown.size() - 2), QStringLiteral("bin"));
@@ -227,7 +247,7 @@ TEST_F(BrowseWindow, AQuotedProgramPathSeedsItsFolderAndOkWithoutAChoiceKeepsThe
         browseFrom(line, [&] {
             EXPECT_EQ(browse.folder(), folder.file(QStringLiteral("my dir")));
             EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("app"));
-            browse.cmdOK_Click();
+            press(browse, "cmdOK");
         });
         EXPECT_EQ(pathBox(), line);
         // The line still names the same program for the starter.
@@ -243,7 +263,7 @@ TEST_F(BrowseWindow, TheFileListTakingTheFocusChoosesNothing) {
         ui().filBrowse->selectionModel()->setCurrentIndex(ui().filBrowse->model()->index(0, 0),
                                                           QItemSelectionModel::NoUpdate);
         EXPECT_EQ(ui().txtBrowse->text(), QStringLiteral("tool"));
-        browse.cmdOK_Click();
+        press(browse, "cmdOK");
     });
     EXPECT_EQ(pathBox(), bin + QStringLiteral("/tool"));
 }

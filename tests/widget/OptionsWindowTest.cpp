@@ -1,8 +1,13 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "Controls.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "MainWindowFixture.h"
@@ -15,19 +20,54 @@
 #include "options/FrmLanternwick.h"
 #include "options/ListEntry.h"
 #include "startup/Program.h"
-#include "ui_frmLanternwick.h"
 
 namespace {
 
+// The Options window's controls, found by name once the window has built them.
+struct OptionsControls {
+    OptionsControls() = default;
+    explicit OptionsControls(const QWidget& w)
+        : lstItems(control<QListWidget>(w, "lstItems")), lblInfo(control<QLabel>(w, "lblInfo")),
+          lblPath(control<QLabel>(w, "lblPath")), txtPath(control<QLineEdit>(w, "txtPath")),
+          chkSelected(control<QCheckBox>(w, "chkSelected")),
+          chkAutoStart(control<QAbstractButton>(w, "chkAutoStart")),
+          cmdSelectAll(control<QPushButton>(w, "cmdSelectAll")),
+          cmdInvertSelection(control<QPushButton>(w, "cmdInvertSelection")),
+          cmdRename(control<QPushButton>(w, "cmdRename")),
+          cmdAdd(control<QPushButton>(w, "cmdAdd")),
+          cmdRemove(control<QPushButton>(w, "cmdRemove")),
+          cmdBrowse(control<QPushButton>(w, "cmdBrowse")), cmdOK(control<QPushButton>(w, "cmdOK")),
+          cmdCancel(control<QPushButton>(w, "cmdCancel")) {}
+    QListWidget* lstItems = nullptr;
+    QLabel* lblInfo = nullptr;
+    QLabel* lblPath = nullptr;
+    QLineEdit* txtPath = nullptr;
+    QCheckBox* chkSelected = nullptr;
+    QAbstractButton* chkAutoStart = nullptr; // a toggle button
+    QPushButton* cmdSelectAll = nullptr;
+    QPushButton* cmdInvertSelection = nullptr;
+    QPushButton* cmdRename = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdRemove = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+};
+
 struct OptionsWindow : MainWindowFixture {
-    Ui::frmLanternwick& ui = *window.ui();
-    EntryList& list = window.lstItems();
+    OptionsControls ui;
+    EntryList list{nullptr};
 
     void put(int k, const QString& caption, const QString& tag, bool checked = false) {
         window.menu().mnuItems[k] = {caption, tag, checked, true};
     }
 
-    void open() { window.mnuOptionsItem_Click(); }
+    // Options from the menu, as the user opens it.
+    void open() {
+        window.mnuMain()->mnuOptionsItem->trigger();
+        ui = OptionsControls(window);
+        list = EntryList(ui.lstItems);
+    }
 
     void selectOnly(std::initializer_list<int> rows) {
         for (int i = 0; i < list.count(); ++i)
@@ -116,9 +156,9 @@ TEST_F(OptionsWindow, TheSelectionDrivesTheEnabledStatesAndThePathControls) {
     ui.txtPath->setText(QStringLiteral("changed"));
     EXPECT_EQ(ListEntry::commandLine(list.entry(0)), QStringLiteral("one --x"));
 
-    window.cmdSelectAll_Click();
+    press(window, "cmdSelectAll");
     EXPECT_EQ(buttons(), QStringLiteral("01011"));
-    window.cmdInvertSelection_Click();
+    press(window, "cmdInvertSelection");
     EXPECT_EQ(list.selectedCount(), 0);
     EXPECT_EQ(buttons(), QStringLiteral("11010"));
 }
@@ -128,7 +168,7 @@ TEST_F(OptionsWindow, AddPutsANewEntryInPlaceSelectedAloneAndReadyForItsPath) {
     open();
     window.move(100, 50);
     dialogs.inputs = {QStringLiteral("Alpha")};
-    window.cmdAdd_Click();
+    press(window, "cmdAdd");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Name:"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Lanternwick - Add Item"));
@@ -158,7 +198,7 @@ TEST_P(AddNames, TakenNamesAreRefusedAndEmptyOnesAddNothing) {
     selectOnly({0});
     const QString typed = QString::fromUtf8(GetParam().typed);
     dialogs.inputs = {typed};
-    window.cmdAdd_Click();
+    press(window, "cmdAdd");
     const bool refused = dialogs.shown.size() == 2;
     if (refused) {
         EXPECT_EQ(dialogs.shown[1].text,
@@ -186,7 +226,7 @@ TEST_F(OptionsWindow, AddingThe28thEntryDisablesAdd) {
     open();
     EXPECT_TRUE(ui.cmdAdd->isEnabled());
     dialogs.inputs = {QStringLiteral("Last")};
-    window.cmdAdd_Click();
+    press(window, "cmdAdd");
     EXPECT_EQ(list.count(), 28);
     EXPECT_FALSE(ui.cmdAdd->isEnabled());
 }
@@ -194,7 +234,7 @@ TEST_F(OptionsWindow, AddingThe28thEntryDisablesAdd) {
 TEST_F(OptionsWindow, ABlankNameInTheListMakesACancelledAddAWarning) {
     put(0, QStringLiteral("   "), QStringLiteral("x"));
     open();
-    window.cmdAdd_Click(); // cancelled: the empty text
+    press(window, "cmdAdd"); // cancelled: the empty text
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("\"\" Is NOT Available."));
     EXPECT_EQ(list.count(), 1);
@@ -206,7 +246,7 @@ TEST_F(OptionsWindow, RenameKeepsFlagCommandLineAndPlace) {
     open();
     selectOnly({0});
     dialogs.inputs = {QStringLiteral("Zulu")};
-    window.cmdRename_Click();
+    press(window, "cmdRename");
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("New Name:"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Lanternwick - Rename Item"));
     EXPECT_EQ(dialogs.shown[0].defaultText, QStringLiteral("Alpha"));
@@ -216,13 +256,13 @@ TEST_F(OptionsWindow, RenameKeepsFlagCommandLineAndPlace) {
 
     // Its own name, in any case, is not available to it.
     dialogs.inputs = {QStringLiteral("zulu")};
-    window.cmdRename_Click();
+    press(window, "cmdRename");
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("\"zulu\" Is NOT Available."));
     EXPECT_EQ(dialogs.shown[2].title,
               QStringLiteral("Lanternwick - Options - Rename Item - Warning!"));
     // A cancelled box changes nothing and says nothing.
-    window.cmdRename_Click();
+    press(window, "cmdRename");
     EXPECT_EQ(dialogs.shown.size(), 4u);
     EXPECT_EQ(names().first(), QStringLiteral("Zulu"));
 }
@@ -233,7 +273,7 @@ TEST_F(OptionsWindow, RemoveAsksSingularOrPluralAndNoChangesNothing) {
     put(2, QStringLiteral("C"), QStringLiteral("c"));
     open();
     selectOnly({0, 2});
-    window.cmdRemove_Click(); // answered No
+    press(window, "cmdRemove"); // answered No
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Remove Selected Items?"));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Lanternwick - Options - Remove Items"));
     EXPECT_EQ(dialogs.shown[0].icon, Dialogs::Icon::None);
@@ -242,10 +282,10 @@ TEST_F(OptionsWindow, RemoveAsksSingularOrPluralAndNoChangesNothing) {
     EXPECT_EQ(list.selectedCount(), 2);
 
     dialogs.answers = {Dialogs::Answer::Yes};
-    window.cmdRemove_Click();
+    press(window, "cmdRemove");
     EXPECT_EQ(names(), QStringList{QStringLiteral("B")});
     selectOnly({0});
-    window.cmdRemove_Click();
+    press(window, "cmdRemove");
     EXPECT_EQ(dialogs.shown[2].text, QStringLiteral("Remove Selected Item?"));
 }
 
@@ -272,11 +312,11 @@ TEST_F(OptionsWindow, OkWritesTheListIntoTheSlotsAndSaves) {
     open();
     selectOnly({2}); // "Gone"
     dialogs.answers = {Dialogs::Answer::Yes};
-    window.cmdRemove_Click();
+    press(window, "cmdRemove");
     selectOnly({1}); // "Beta"
     ui.chkSelected->setChecked(true);
     ui.chkAutoStart->setChecked(true);
-    window.cmdOK_Click();
+    press(window, "cmdOK");
 
     const SlotArray& s = window.menu().mnuItems;
     EXPECT_EQ(s[0], (ItemSlot{QStringLiteral("Alpha"), QStringLiteral("a"), false, true}));
@@ -299,10 +339,10 @@ TEST_F(OptionsWindow, OkWithAnEmptyListClearsEverything) {
     window.menu().mnuStartItemEnabled = true;
     window.menu().mnuSeparatore1Visible = true;
     open();
-    window.cmdSelectAll_Click();
+    press(window, "cmdSelectAll");
     dialogs.answers = {Dialogs::Answer::Yes};
-    window.cmdRemove_Click();
-    window.cmdOK_Click();
+    press(window, "cmdRemove");
+    press(window, "cmdOK");
     EXPECT_EQ(window.menu().mnuItems, SlotArray{});
     EXPECT_FALSE(window.menu().mnuStartItemEnabled);
     EXPECT_FALSE(window.menu().mnuSeparatore1Visible);
@@ -317,9 +357,9 @@ TEST_F(OptionsWindow, OkStopsAtAnEntryWithoutPathBeforeChangingAnything) {
     open();
     window.activateWindow();
     dialogs.inputs = {QStringLiteral("C")};
-    window.cmdAdd_Click();
+    press(window, "cmdAdd");
     selectOnly({0, 3});
-    window.cmdOK_Click();
+    press(window, "cmdOK");
 
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("\"C\" Has NOT a Path."));
@@ -336,7 +376,7 @@ TEST_F(OptionsWindow, OkStopsAtAnEntryWithoutPathBeforeChangingAnything) {
     EXPECT_EQ(ui.txtPath->text(), QString());
 
     // Cancel now leaves the slots exactly as they were.
-    window.cmdCancel_Click();
+    press(window, "cmdCancel");
     EXPECT_EQ(window.menu().mnuItems, before);
     EXPECT_FALSE(window.OptionsShowing);
 }
@@ -345,7 +385,7 @@ TEST_F(OptionsWindow, CancelDropsTheEditsAndIconClicksAreIgnoredWhileOpen) {
     put(0, QStringLiteral("A"), QStringLiteral("a"));
     const SlotArray before = window.menu().mnuItems;
     open();
-    window.picNotifier_MouseMove(516);
+    iconMessage(516);
     EXPECT_EQ(window.IconMouseMessage, 516);
     EXPECT_FALSE(window.mnuMain()->isVisible());
     selectOnly({0});
@@ -355,7 +395,7 @@ TEST_F(OptionsWindow, CancelDropsTheEditsAndIconClicksAreIgnoredWhileOpen) {
     EXPECT_FALSE(window.OptionsShowing);
     EXPECT_EQ(window.menu().mnuItems, before);
     EXPECT_TRUE(database().isNull());
-    window.picNotifier_MouseMove(516);
+    iconMessage(516);
     EXPECT_TRUE(window.mnuMain()->isVisible());
     window.mnuMain()->close();
 }
@@ -417,8 +457,10 @@ TEST(OptionsWindowFont, ControlsGrowWithALargerDesktopFont) {
     const auto okGeometry = [](const QFont& font) {
         QApplication::setFont(font);
         MainWindowParts parts;
-        parts.window.prepare();
-        return std::pair(parts.window.ui()->cmdOK->geometry(), parts.window.size());
+        parts.window.mnuMain()->mnuOptionsItem->trigger();
+        const QRect ok = control<QPushButton>(parts.window, "cmdOK")->geometry();
+        parts.window.hide();
+        return std::pair(ok, parts.window.size());
     };
     QFont large = original;
     large.setPointSizeF(original.pointSizeF() * 2);

@@ -5,6 +5,7 @@
 
 #include "QtPrinters.h"
 
+#include "Controls.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "RecordingStarter.h"
@@ -89,7 +90,7 @@ TEST_F(ProgramFixture, TheHelpPathShowsAboutModallyThenEndsWithoutReadingTheData
     QTimer::singleShot(0, [&] {
         aboutWasModal = program->frmAbout->isVisible() && program->frmAbout->isModal();
         iconWasPresent = program->frmLanternwick->notifyIcon()->present();
-        program->frmAbout->cmdOK_Click();
+        press(*program->frmAbout, "cmdOK");
     });
     EXPECT_TRUE(program->Main());
     EXPECT_TRUE(aboutWasModal);
@@ -105,7 +106,7 @@ TEST_F(ProgramFixture, TheHelpPathShowsAboutModallyThenEndsWithoutReadingTheData
 TEST_F(ProgramFixture, ExitClosesTheOtherWindowsAndRemovesTheIcon) {
     auto program = make(QString());
     ASSERT_FALSE(program->Main());
-    program->frmLanternwick->mnuAboutItem_Click();
+    program->frmLanternwick->mnuMain()->mnuAboutItem->trigger();
     EXPECT_TRUE(program->frmAbout->isVisible());
     QSignalSpy ended(program->frmLanternwick.get(), &FrmLanternwick::programEnded);
     program->frmLanternwick->mnuMain()->mnuQuitItem->trigger();

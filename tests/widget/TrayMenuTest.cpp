@@ -5,6 +5,7 @@
 
 #include "QtPrinters.h"
 
+#include "Controls.h"
 #include "MainWindowFixture.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
@@ -63,6 +64,7 @@ struct ExportedMenu : MainWindowFixture {
         menu.mnuItems[4] = {QStringLiteral("Lima"), QStringLiteral("lima"), false, true};
         menu.mnuSeparatore1Visible = true;
         menu.mnuStartItemEnabled = true;
+        menu.mnuAboutItemEnabled = false;
         menu.commit();
         exporter.setMenu(window.mnuMain());
     }
@@ -78,7 +80,7 @@ TEST_F(ExportedMenu, CarriesTheEntriesWithTheirStates) {
         shownEntries(exporter),
         (QStringList{QStringLiteral("_Cancel"), QStringLiteral("_Start Selected Items"),
                      QStringLiteral("-"), QStringLiteral("_Kilo [checked]"), QStringLiteral("Lima"),
-                     QStringLiteral("-"), QStringLiteral("_Options... [disabled]"),
+                     QStringLiteral("-"), QStringLiteral("_Options..."),
                      QStringLiteral("_About Lanternwick... [disabled]"),
                      QStringLiteral("_Exit Lanternwick")}));
     // A marked entry is a check-mark toggle; an unmarked one is no toggle at all.
@@ -166,7 +168,7 @@ class TrayMessages : public MainWindowFixture, public ::testing::WithParamInterf
 TEST_P(TrayMessages, MapToMouseMessagesThatOpenTheMenuOrNot) {
     const MessageCase& c = GetParam();
     ASSERT_EQ(NotifyIcon::mouseMessage(c.reason), c.message);
-    window.picNotifier_MouseMove(c.message);
+    iconMessage(c.message);
     EXPECT_EQ(window.IconMouseMessage, c.message);
     EXPECT_EQ(window.mnuMain()->isVisible(), c.opens);
     window.mnuMain()->close();
@@ -176,11 +178,11 @@ TEST_P(TrayMessages, MapToMouseMessagesThatOpenTheMenuOrNot) {
 // can, the menu opens at the pointer.
 TEST_F(MainWindowFixture, APressOpensTheMenuAtThePointerOnlyWhereTheHostDoesNot) {
     desktop.popUpAtCursor = false;
-    window.picNotifier_MouseMove(NotifyIcon::WM_LBUTTONDOWN);
+    iconMessage(NotifyIcon::WM_LBUTTONDOWN);
     EXPECT_FALSE(window.mnuMain()->isVisible()) << "a second menu beside the host's";
     desktop.popUpAtCursor = true;
     desktop.pointer = QPoint(300, 200);
-    window.picNotifier_MouseMove(NotifyIcon::WM_RBUTTONDOWN);
+    iconMessage(NotifyIcon::WM_RBUTTONDOWN);
     ASSERT_TRUE(window.mnuMain()->isVisible());
     EXPECT_EQ(window.mnuMain()->pos(), desktop.pointer);
     window.mnuMain()->close();
@@ -194,23 +196,23 @@ INSTANTIATE_TEST_SUITE_P(Reasons, TrayMessages,
                                            MessageCase{QSystemTrayIcon::Unknown, 0, false}));
 
 TEST_F(MainWindowFixture, TheRightDoubleClickMessageOpensTheMenuToo) {
-    window.picNotifier_MouseMove(NotifyIcon::WM_RBUTTONDBLCLK);
+    iconMessage(NotifyIcon::WM_RBUTTONDBLCLK);
     EXPECT_TRUE(window.mnuMain()->isVisible());
     window.mnuMain()->close();
 }
 
 TEST_F(MainWindowFixture, AClickWhileOptionsIsOpenBringsItBackAndOpensNoMenu) {
-    window.mnuOptionsItem_Click();
+    window.mnuMain()->mnuOptionsItem->trigger();
     ASSERT_TRUE(window.OptionsShowing);
     window.showMinimized();
     QCoreApplication::processEvents();
     ASSERT_TRUE(window.isMinimized());
-    window.picNotifier_MouseMove(NotifyIcon::WM_LBUTTONDOWN);
+    iconMessage(NotifyIcon::WM_LBUTTONDOWN);
     EXPECT_EQ(desktop.broughtToFront, QList<QWidget*>{&window});
     EXPECT_FALSE(window.isMinimized());
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.mnuMain()->isVisible());
-    window.cmdCancel_Click();
+    press(window, "cmdCancel");
 }
 
 namespace {
