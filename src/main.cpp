@@ -7,12 +7,20 @@
 #include "platform/ProcessStarter.h"
 #include "platform/QtDialogs.h"
 #include "platform/Quit.h"
+#include "platform/Residence.h"
 #include "startup/Program.h"
+#include "startup/Switches.h"
 #include "windows/ProgramIcon.h"
 
 int main(int argc, char** argv) {
     // Taken before QApplication sees any argument.
     const QString argumentString = Environment::argumentString(argc, argv);
+
+    // A user at a terminal gets an answer there too, before the About window opens.
+    if (Switches::isHelp(argumentString)) {
+        std::fputs(qPrintable(Switches::usage()), stdout);
+        std::fflush(stdout);
+    }
 
     const QString missing = Environment::missingDesktop();
     if (!missing.isEmpty()) {
@@ -26,6 +34,8 @@ int main(int argc, char** argv) {
     static char* qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("Lanternwick"));
+    // Docks and Wayland compositors match the windows to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("lanternwick"));
     // Every window and box of the program shows the lantern, also the ones Qt makes.
     QApplication::setWindowIcon(programIcon());
     // The program lives in the tray: hiding its last window must not end it.
@@ -38,7 +48,9 @@ int main(int argc, char** argv) {
     SystemProcessStarter starter;
     SystemDesktop desktop(values.PixelTwipsX, values.PixelTwipsY);
 
-    Program program(values, dialogs, starter, desktop);
+    LocalResidence residence(values.ProgramFolder);
+
+    Program program(values, dialogs, starter, desktop, residence);
     const bool endedAtStart = program.Main();
     // Exit may also have been chosen while start-up waited at a message box.
     if (endedAtStart || program.frmLanternwick->unloaded())

@@ -57,24 +57,32 @@ void FrmLanternwick::withholdMenuFromHost() {
 
 void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
     IconMouseMessage = mouseMessage;
+    switch (OptionsShowing ? NotifyIcon::WM_LBUTTONDOWN : IconMouseMessage) {
+    case NotifyIcon::WM_LBUTTONDBLCLK:
+    case NotifyIcon::WM_LBUTTONDOWN:
+    case NotifyIcon::WM_RBUTTONDBLCLK:
+    case NotifyIcon::WM_RBUTTONDOWN:
+        popUpAtPointer(notifyIcon_->geometry());
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmLanternwick::popUpMenuOnRequest() {
+    popUpAtPointer(QRect());
+}
+
+void FrmLanternwick::popUpAtPointer(const QRect& iconArea) {
     if (OptionsShowing) {
         // No menu while Options is open; a click finds the window again, also a minimised
         // one or one behind other windows.
         desktop_.bringToFront(this);
         return;
     }
-    switch (IconMouseMessage) {
-    case NotifyIcon::WM_LBUTTONDBLCLK:
-    case NotifyIcon::WM_LBUTTONDOWN:
-    case NotifyIcon::WM_RBUTTONDBLCLK:
-    case NotifyIcon::WM_RBUTTONDOWN:
-        // Clicks reach the program only where the host does not draw the menu itself.
-        if (desktop_.canPopUpAtCursor())
-            mnuMain_->popUpFromIcon(desktop_.pointerPosition(), notifyIcon_->geometry());
-        break;
-    default:
-        break;
-    }
+    // Clicks reach the program only where the host does not draw the menu itself.
+    if (desktop_.canPopUpAtCursor())
+        mnuMain_->popUpFromIcon(desktop_.pointerPosition(), iconArea);
 }
 
 void FrmLanternwick::mnuItems_Click(int index) {

@@ -46,6 +46,10 @@ public:
 
     bool unloaded() const { return unloaded_; }
 
+    // Another start asked for the menu (a keyboard shortcut): as a click on the icon, at the
+    // pointer, or Options to the front while it is open.
+    void popUpMenuOnRequest();
+
 signals:
     // Exit has closed every window: the program ends.
     void programEnded();
@@ -82,6 +86,8 @@ private:
 
     // The icon's callback with the mouse message it carries.
     void picNotifier_MouseMove(int mouseMessage);
+    // The menu at the pointer, beside the icon's area where known; Options first if open.
+    void popUpAtPointer(const QRect& iconArea);
     void Chiudi();
 
     std::unique_ptr<Ui::frmLanternwick> ui_;

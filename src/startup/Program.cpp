@@ -6,6 +6,7 @@
 #include "database/Database.h"
 #include "options/FrmLanternwick.h"
 #include "platform/Desktop.h"
+#include "platform/Residence.h"
 #include "startup/AutoStart.h"
 #include "startup/Documentation.h"
 #include "startup/Switches.h"
@@ -27,12 +28,19 @@ ModLanternwick fixProgramValues(const QString& programFolder, double dpiX, doubl
 }
 
 Program::Program(const ModLanternwick& values, Dialogs& dialogs, ProcessStarter& starter,
-                 Desktop& desktop)
-    : mod(values), dialogs_(dialogs), starter_(starter), desktop_(desktop) {}
+                 Desktop& desktop, Residence& residence)
+    : mod(values), dialogs_(dialogs), starter_(starter), desktop_(desktop), residence_(residence) {}
 
 Program::~Program() = default;
 
 bool Program::Main() {
+    const bool help = Switches::isHelp(mod.ArgumentString);
+    const bool exitSwitch = Switches::isExit(mod.ArgumentString);
+    // A start that would only stay resident beside a running copy from the same folder
+    // hands over to it before it shows, reads or writes anything.
+    if (!help && !exitSwitch && !residence_.claim())
+        return true;
+
     // The About window shows the main window's icon, so the main window (and with it the
     // notification icon) comes first.
     frmLanternwick = std::make_unique<FrmLanternwick>(mod, dialogs_, starter_, desktop_);
@@ -42,7 +50,7 @@ bool Program::Main() {
 
     frmAbout->setDocumentation(LoadDocumentation(mod.AppFolder));
 
-    if (Switches::isHelp(mod.ArgumentString)) {
+    if (help) {
         helpPath();
         return true;
     }
@@ -53,6 +61,14 @@ bool Program::Main() {
             mod, [this] { frmLanternwick->mnuStartItem_Click(); },
             [this] { frmLanternwick->mnuQuitItem_Click(); }))
         return true;
+    // "/EXIT" that stays (AutoStart off, or a file it could not use) does not stay beside a
+    // running copy either.
+    if (exitSwitch && !residence_.claim()) {
+        frmLanternwick->mnuQuitItem_Click();
+        return true;
+    }
+    QObject::connect(&residence_, &Residence::menuRequested, frmLanternwick.get(),
+                     &FrmLanternwick::popUpMenuOnRequest);
     menu.mnuOptionsItemEnabled = true;
     menu.mnuAboutItemEnabled = true;
     menu.commit();

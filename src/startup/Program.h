@@ -11,6 +11,7 @@ class FrmAbout;
 class FrmBrowse;
 class FrmLanternwick;
 class ProcessStarter;
+class Residence;
 
 // The program-wide values that start-up fixes before any window exists.
 ModLanternwick fixProgramValues(const QString& programFolder, double dpiX, double dpiY,
@@ -20,11 +21,12 @@ ModLanternwick fixProgramValues(const QString& programFolder, double dpiX, doubl
 class Program {
 public:
     Program(const ModLanternwick& values, Dialogs& dialogs, ProcessStarter& starter,
-            Desktop& desktop);
+            Desktop& desktop, Residence& residence);
     ~Program();
 
     // Runs start-up from loading the windows on. True when the help path or "/EXIT" has
-    // already closed the program, which must then end at once.
+    // already closed the program, or a copy from the same folder already runs and has been
+    // asked for its menu: the program must then end at once.
     bool Main();
 
     ModLanternwick mod;
@@ -38,4 +40,5 @@ private:
     Dialogs& dialogs_;
     ProcessStarter& starter_;
     Desktop& desktop_;
+    Residence& residence_;
 };

@@ -15,4 +15,17 @@ bool isExit(const QString& arg) {
     return TextRules::trimSpaces(arg).toUpper() == QLatin1String("/EXIT");
 }
 
+QString usage() {
+    return QStringLiteral(
+        "Usage: lanternwick [/EXIT | /? | /HELP | /H]\n"
+        "\n"
+        "  (none)   puts Lanternwick's icon in the tray. If a copy started from the same\n"
+        "           folder runs already, opens that copy's menu at the pointer instead.\n"
+        "  /EXIT    with AutoStart on, starts the marked items and ends.\n"
+        "  /?, /HELP, /H\n"
+        "           prints this text and shows the About window; reads no items.\n"
+        "\n"
+        "The items are kept in Lanternwick.ini beside the program. See lanternwick(1).\n");
+}
+
 } // namespace Switches

@@ -6,4 +6,6 @@
 namespace Switches {
 bool isHelp(const QString& argumentString);
 bool isExit(const QString& argumentString);
+// What the help switches print for a user at a terminal.
+QString usage();
 } // namespace Switches

@@ -452,6 +452,18 @@ bool ProgramUnderTest::start(const QStringList& arguments) {
     return process_->waitForStarted(10000);
 }
 
+std::unique_ptr<QProcess> ProgramUnderTest::startAnother(const QStringList& arguments) const {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = session_.environment();
+    if (!bus_.isEmpty())
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
+    process->setProcessEnvironment(env);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start(program_, arguments);
+    process->waitForStarted(10000);
+    return process;
+}
+
 qint64 ProgramUnderTest::pid() const {
     return process_ ? process_->processId() : 0;
 }

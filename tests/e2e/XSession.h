@@ -89,6 +89,8 @@ public:
     // Runs the program on this session bus instead of the session's.
     void setSessionBus(const QString& address) { bus_ = address; }
     bool start(const QStringList& arguments = {});
+    // Another start of the same program from the same folder, beside this one.
+    std::unique_ptr<QProcess> startAnother(const QStringList& arguments = {}) const;
     qint64 pid() const;
     bool running() const;
     // How the program ended, for failure messages.

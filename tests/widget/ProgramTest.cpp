@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
+#include "FakeResidence.h"
 #include "RecordingStarter.h"
 #include "TempFolder.h"
 #include "about/FrmAbout.h"
@@ -25,10 +26,11 @@ struct ProgramFixture : ::testing::Test {
     FakeDialogs dialogs;
     RecordingStarter starter;
     FakeDesktop desktop;
+    FakeResidence residence;
 
     std::unique_ptr<Program> make(const QString& argument) {
         return std::make_unique<Program>(fixProgramValues(folder.path(), 96, 96, argument), dialogs,
-                                         starter, desktop);
+                                         starter, desktop, residence);
     }
 
     void writeDatabase(bool autoStart) {
@@ -156,4 +158,79 @@ TEST(PopupMenuStates, AnEmptyMenuShowsOnlyTheCommands) {
     EXPECT_FALSE(menu.mnuOptionsItem->isEnabled());
     EXPECT_FALSE(menu.mnuAboutItem->isEnabled());
     EXPECT_TRUE(menu.mnuQuitItem->isEnabled());
+}
+
+// Beside a running copy from the same folder, a start that would only stay resident hands
+// over before it shows, reads or writes anything; "/EXIT" still does its work first.
+struct HandOverCase {
+    const char* name;
+    const char* argument;
+    bool autoStart;
+    bool asksTheResident; // only a start that would stay asks
+    bool startsMarked;
+    friend void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HandOver : public ProgramFixture, public ::testing::WithParamInterface<HandOverCase> {};
+
+TEST_P(HandOver, BesideARunningCopy) {
+    const HandOverCase& c = GetParam();
+    writeDatabase(c.autoStart);
+    residence.resident = false;
+    auto program = make(QString::fromLatin1(c.argument));
+    EXPECT_TRUE(program->Main()) << "a second copy stayed";
+    EXPECT_EQ(residence.claims, c.asksTheResident ? 1 : 0);
+    EXPECT_EQ(starter.started, c.startsMarked ? QStringList{QStringLiteral("two")} : QStringList{});
+    if (program->frmLanternwick) {
+        EXPECT_TRUE(program->frmLanternwick->unloaded());
+        EXPECT_FALSE(program->frmLanternwick->notifyIcon()->present());
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, HandOver,
+    ::testing::Values(HandOverCase{"Plain", "", true, true, false},
+                      HandOverCase{"AnyOtherArgument", "--help", false, true, false},
+                      HandOverCase{"ExitWithAutoStart", " /exit ", true, false, true},
+                      HandOverCase{"ExitWithoutAutoStart", "/EXIT", false, true, false}),
+    [](const ::testing::TestParamInfo<HandOverCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(ProgramFixture, APlainStartBesideARunningCopyBuildsNoWindow) {
+    residence.resident = false;
+    auto program = make(QString());
+    EXPECT_TRUE(program->Main());
+    EXPECT_EQ(program->frmLanternwick, nullptr);
+    EXPECT_TRUE(folder.read(QStringLiteral("Lanternwick.ini")).isNull());
+}
+
+TEST_F(ProgramFixture, TheHelpSwitchesNeverAskForAResident) {
+    residence.resident = false;
+    auto program = make(QStringLiteral("/?"));
+    QTimer::singleShot(0, [&] { press(*program->frmAbout, "cmdOK"); });
+    EXPECT_TRUE(program->Main());
+    EXPECT_EQ(residence.claims, 0);
+}
+
+// The resident copy opens its menu at the pointer when another start asks, as a click on
+// the icon does; while Options is open it brings Options up instead.
+TEST_F(ProgramFixture, ARequestFromAnotherStartOpensTheMenuAtThePointer) {
+    writeDatabase(false);
+    auto program = make(QString());
+    ASSERT_FALSE(program->Main());
+    EXPECT_EQ(residence.claims, 1);
+    FrmLanternwick& main = *program->frmLanternwick;
+    desktop.pointer = QPoint(320, 240);
+    emit residence.menuRequested();
+    ASSERT_TRUE(main.mnuMain()->isVisible());
+    EXPECT_EQ(main.mnuMain()->pos(), desktop.pointer);
+    main.mnuMain()->close();
+
+    main.mnuMain()->mnuOptionsItem->trigger();
+    emit residence.menuRequested();
+    EXPECT_FALSE(main.mnuMain()->isVisible());
+    EXPECT_EQ(desktop.broughtToFront, QList<QWidget*>{&main});
+    press(main, "cmdCancel");
 }
