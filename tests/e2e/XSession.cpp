@@ -442,14 +442,8 @@ ProgramUnderTest::~ProgramUnderTest() {
 }
 
 bool ProgramUnderTest::start(const QStringList& arguments) {
-    process_ = std::make_unique<QProcess>();
-    QProcessEnvironment env = session_.environment();
-    if (!bus_.isEmpty())
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
-    process_->setProcessEnvironment(env);
-    process_->setProcessChannelMode(QProcess::ForwardedChannels);
-    process_->start(program_, arguments);
-    return process_->waitForStarted(10000);
+    process_ = startAnother(arguments);
+    return process_->state() == QProcess::Running;
 }
 
 std::unique_ptr<QProcess> ProgramUnderTest::startAnother(const QStringList& arguments) const {
