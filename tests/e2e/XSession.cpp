@@ -443,7 +443,8 @@ ProgramUnderTest::~ProgramUnderTest() {
 
 bool ProgramUnderTest::start(const QStringList& arguments) {
     process_ = startAnother(arguments);
-    return process_->state() == QProcess::Running;
+    // A start with "/EXIT" may have ended already.
+    return process_->error() != QProcess::FailedToStart;
 }
 
 std::unique_ptr<QProcess> ProgramUnderTest::startAnother(const QStringList& arguments) const {
