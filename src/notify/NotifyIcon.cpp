@@ -39,6 +39,24 @@ void NotifyIcon::add() {
         if (present_)
             icon_->show();
     });
+    if (checkedForHost_)
+        return;
+    checkedForHost_ = true;
+    QTimer::singleShot(unseenAfterMs, this, [this] {
+        if (present_ && !icon_->hosted())
+            emit unseen();
+    });
+}
+
+QString NotifyIcon::unseenSummary() {
+    return QStringLiteral("Lanternwick is running, but its icon cannot be seen");
+}
+
+QString NotifyIcon::unseenText() {
+    return QStringLiteral(
+        "This desktop shows no tray icons. Add a notification area (system tray) to your "
+        "panel, or on GNOME turn on the \"AppIndicator and KStatusNotifierItem Support\" "
+        "extension; the icon appears as soon as there is one.");
 }
 
 void NotifyIcon::remove() {

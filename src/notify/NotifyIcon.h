@@ -33,10 +33,19 @@ public:
     // Where the icon is on the screen, where the tray tells it; else empty.
     QRect geometry() const;
 
+    // What the program says when no tray host has shown the icon a while after start.
+    static QString unseenSummary();
+    static QString unseenText();
+    static constexpr int unseenAfterMs = 10000;
+
 signals:
     void mouseMessageReceived(int message);
+    // No tray host took the icon in the first while after it was added: the user sees
+    // nothing of the program. Said once; the icon still docks when a host comes.
+    void unseen();
 
 private:
     TrayIcon* icon_ = nullptr;
     bool present_ = false;
+    bool checkedForHost_ = false;
 };

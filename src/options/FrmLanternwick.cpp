@@ -44,6 +44,8 @@ void FrmLanternwick::Form_Load() {
     notifyIcon_ = new NotifyIcon(windowIcon(), this);
     connect(notifyIcon_, &NotifyIcon::mouseMessageReceived, this,
             &FrmLanternwick::picNotifier_MouseMove);
+    connect(notifyIcon_, &NotifyIcon::unseen, this,
+            [this] { desktop_.notify(NotifyIcon::unseenSummary(), NotifyIcon::unseenText()); });
     OptionsShowing = false;
     notifyIcon_->attachMenu(mnuMain_);
     notifyIcon_->add();

@@ -6,9 +6,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
 #include <QWidget>
+#include <cstdio>
 
 int SystemDesktop::screenWidthTwips() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -58,4 +63,21 @@ QStringList SystemDesktop::volumes() const {
 
 QString SystemDesktop::volumeHolding(const QString& path) const {
     return Volumes::holding(path);
+}
+
+void SystemDesktop::notify(const QString& summary, const QString& text) {
+    std::fprintf(stderr, "lanternwick: %s. %s\n", qPrintable(summary), qPrintable(text));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"),
+                                       service, QStringLiteral("Notify"));
+    const QString icon = QStringLiteral("lanternwick");
+    QVariantMap hints{{QStringLiteral("desktop-entry"), icon}};
+    call << QStringLiteral("Lanternwick") << 0u << (QIcon::hasThemeIcon(icon) ? icon : QString())
+         << summary << text << QStringList() << hints << -1;
+    // Nobody waits for the answer: without a notification server the line above stands.
+    bus.asyncCall(call);
 }

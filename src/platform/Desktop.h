@@ -31,6 +31,9 @@ public:
     virtual QStringList volumes() const = 0;
     // The volume that holds an existing path, or an empty text.
     virtual QString volumeHolding(const QString& path) const = 0;
+    // Tells the user something that no window of the program can show: a desktop
+    // notification, and a line on standard error for a start from a terminal.
+    virtual void notify(const QString& summary, const QString& text) = 0;
 };
 
 class SystemDesktop : public Desktop {
@@ -46,6 +49,7 @@ public:
     QWidget* activeProgramWindow() const override;
     QStringList volumes() const override;
     QString volumeHolding(const QString& path) const override;
+    void notify(const QString& summary, const QString& text) override;
 
 private:
     int twipsX_;

@@ -24,6 +24,9 @@ public:
     void hide();
     // The icon's place on the screen where the platform tells it, else empty.
     QRect geometry() const;
+    // Whether a tray host shows the icon now: a watcher holds the item, or an XEmbed tray
+    // runs for the XEmbed icon.
+    bool hosted() const;
 
 signals:
     // A click that the program handles (hosts that draw the menu keep theirs).

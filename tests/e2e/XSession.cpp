@@ -447,13 +447,15 @@ bool ProgramUnderTest::start(const QStringList& arguments) {
     return process_->error() != QProcess::FailedToStart;
 }
 
-std::unique_ptr<QProcess> ProgramUnderTest::startAnother(const QStringList& arguments) const {
+std::unique_ptr<QProcess>
+ProgramUnderTest::startAnother(const QStringList& arguments,
+                               QProcess::ProcessChannelMode channels) const {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = session_.environment();
     if (!bus_.isEmpty())
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
     process->setProcessEnvironment(env);
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setProcessChannelMode(channels);
     process->start(program_, arguments);
     process->waitForStarted(10000);
     return process;

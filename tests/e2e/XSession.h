@@ -90,7 +90,9 @@ public:
     void setSessionBus(const QString& address) { bus_ = address; }
     bool start(const QStringList& arguments = {});
     // Another start of the same program from the same folder, beside this one.
-    std::unique_ptr<QProcess> startAnother(const QStringList& arguments = {}) const;
+    std::unique_ptr<QProcess>
+    startAnother(const QStringList& arguments = {},
+                 QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels) const;
     qint64 pid() const;
     bool running() const;
     // How the program ended, for failure messages.

@@ -41,6 +41,10 @@ struct FakeDesktop : Desktop {
         }
         return volumeRoots.value(0);
     }
+    QStringList notifications; // summary and text, one entry each
+    void notify(const QString& summary, const QString& text) override {
+        notifications << summary + QLatin1Char('\n') + text;
+    }
     bool copyToClipboard(const QString& text) override {
         if (clipboardWorks)
             clipboard << text;

@@ -176,3 +176,7 @@ void TrayIcon::hide() {
 QRect TrayIcon::geometry() const {
     return d_->xembed ? d_->xembed->geometry() : QRect();
 }
+
+bool TrayIcon::hosted() const {
+    return d_->registered || (d_->xembed && QSystemTrayIcon::isSystemTrayAvailable());
+}

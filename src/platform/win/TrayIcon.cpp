@@ -33,3 +33,7 @@ void TrayIcon::hide() {
 QRect TrayIcon::geometry() const {
     return d_->icon->geometry();
 }
+
+bool TrayIcon::hosted() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
