@@ -11,6 +11,10 @@ rsvg-convert -w 22 -h 22 lanternwick-22.svg | convert -background none -gravity 
 for size in 32 48 64; do
     rsvg-convert -w "$size" -h "$size" lanternwick.svg -o "lanternwick-$size.png"
 done
+# The larger sizes are only installed into the icon theme.
+for size in 128 256; do
+    rsvg-convert -w "$size" -h "$size" lanternwick.svg -o "../../data/icons/lanternwick-$size.png"
+done
 if [ -f vutro.svg ]; then
     rsvg-convert -w 480 -h 480 vutro.svg -o vutro.png
 fi

@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include "notify/PopupMenu.h"
 #include "options/FrmLanternwick.h"
 #include "startup/Program.h"
+#include "windows/ProgramIcon.h"
 
 namespace {
 
@@ -233,4 +237,26 @@ TEST_F(ProgramFixture, ARequestFromAnotherStartOpensTheMenuAtThePointer) {
     EXPECT_FALSE(main.mnuMain()->isVisible());
     EXPECT_EQ(desktop.broughtToFront, QList<QWidget*>{&main});
     press(main, "cmdCancel");
+}
+
+// Installed, the program shows the icon theme's lantern, so that the tray, the windows and
+// the application menu show one picture; without it the built-in pictures stand in.
+TEST(ProgramIcon, IsTheThemesLanternWhereOneIsInstalled) {
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString theme = QIcon::themeName();
+    TempFolder icons;
+    QDir(icons.path()).mkpath(QStringLiteral("hicolor/48x48/apps"));
+    QFile::copy(QStringLiteral(":/windows/lanternwick-48.png"),
+                icons.file(QStringLiteral("hicolor/48x48/apps/lanternwick.png")));
+    icons.write(QStringLiteral("hicolor/index.theme"),
+                "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n"
+                "[48x48/apps]\nSize=48\nContext=Applications\nType=Threshold\n");
+    QIcon::setThemeName(QStringLiteral("hicolor"));
+    QIcon::setThemeSearchPaths({QStringLiteral("/nonexistent")});
+    EXPECT_TRUE(programIcon().name().isEmpty()) << "no theme has the lantern";
+    EXPECT_FALSE(programIcon().pixmap(16, 16).isNull());
+    QIcon::setThemeSearchPaths({icons.path()});
+    EXPECT_EQ(programIcon().name(), QStringLiteral("lanternwick"));
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(theme);
 }
