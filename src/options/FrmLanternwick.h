@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QUrl>
 #include <memory>
 
 #include "core/MenuModel.h"
@@ -83,6 +84,17 @@ private:
     void cmdOK_Click();
     void cmdCancel_Click();
     bool NomeOK(const QString& name);
+    // Puts a new entry in its sorted place, selected alone; none for an empty text.
+    void insertSelectedAlone(const QString& entry);
+
+    // Files dropped on the list (an application's entry or a program, added as an item) and
+    // on the path box (its path becomes the command line). True for an event taken here.
+    bool takeDrop(bool onPathBox, QEvent* event);
+    void lstItems_Drop(const QList<QUrl>& urls);
+    void txtPath_Drop(const QList<QUrl>& urls);
+    // The one local file of a drop; empty, after saying why, for any other drop.
+    QString droppedPath(const QList<QUrl>& urls);
+    void warn(const QString& text, const QString& title);
 
     // The icon's callback with the mouse message it carries.
     void picNotifier_MouseMove(int mouseMessage);

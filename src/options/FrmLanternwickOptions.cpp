@@ -17,7 +17,6 @@
 #include "platform/BuildPlatform.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
-#include "ui_frmBrowse.h"
 #include "ui_frmLanternwick.h"
 #include "windows/FormScale.h"
 
@@ -40,6 +39,10 @@ void FrmLanternwick::build() {
     setFixedSize(size());
     ui_->lstItems->setUniformItemSizes(true);
     ui_->txtPath->installEventFilter(this);
+    // Files and applications are dropped on the list and on the path box.
+    ui_->lstItems->setAcceptDrops(true);
+    ui_->lstItems->viewport()->setAcceptDrops(true);
+    ui_->lstItems->viewport()->installEventFilter(this);
     // A command line has no length limit of its own (Qt's line edit stops at 32,767).
     ui_->txtPath->setMaxLength(std::numeric_limits<int>::max());
     // A check box in looks only: Enter on it presses OK like on any other control.
@@ -64,6 +67,9 @@ void FrmLanternwick::build() {
 bool FrmLanternwick::eventFilter(QObject* watched, QEvent* event) {
     if (ui_ && watched == ui_->txtPath && event->type() == QEvent::FocusIn)
         txtPath_GotFocus();
+    if (ui_ && (watched == ui_->txtPath || watched == ui_->lstItems->viewport()) &&
+        takeDrop(watched == ui_->txtPath, event))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 
@@ -193,11 +199,16 @@ void FrmLanternwick::cmdAdd_Click() {
                             Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
         return;
     }
-    const QString added = ListEntry::fromTypedName(t);
-    if (!t.isEmpty())
-        list_->insertSorted(added);
+    // An empty name (the box was cancelled) adds nothing and leaves nothing selected.
+    insertSelectedAlone(t.isEmpty() ? QString() : ListEntry::fromTypedName(t));
+    focusControl(ui_->txtPath);
+}
+
+void FrmLanternwick::insertSelectedAlone(const QString& entry) {
+    if (!entry.isEmpty())
+        list_->insertSorted(entry);
     for (int i = 0; i < list_->count(); ++i) {
-        if (!t.isEmpty() && list_->entry(i) == added) {
+        if (!entry.isEmpty() && list_->entry(i) == entry) {
             list_->setSelected(i, true);
             list_->setCurrent(i);
         } else {
@@ -205,7 +216,6 @@ void FrmLanternwick::cmdAdd_Click() {
         }
     }
     lstItems_Click();
-    focusControl(ui_->txtPath);
 }
 
 void FrmLanternwick::cmdRename_Click() {

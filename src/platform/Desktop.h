@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/DroppedFile.h"
+
 class QWidget;
 
 // The desktop services the windows use; tests pass a fake with a screen of their choice.
@@ -34,6 +36,8 @@ public:
     // Tells the user something that no window of the program can show: a desktop
     // notification, and a line on standard error for a start from a terminal.
     virtual void notify(const QString& summary, const QString& text) = 0;
+    // What a file dropped on a window is: an application's entry, a program, or neither.
+    virtual DroppedFile droppedFile(const QString& path) const = 0;
 };
 
 class SystemDesktop : public Desktop {
@@ -50,6 +54,7 @@ public:
     QStringList volumes() const override;
     QString volumeHolding(const QString& path) const override;
     void notify(const QString& summary, const QString& text) override;
+    DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
 
 private:
     int twipsX_;

@@ -45,6 +45,8 @@ struct FakeDesktop : Desktop {
     void notify(const QString& summary, const QString& text) override {
         notifications << summary + QLatin1Char('\n') + text;
     }
+    // Dropped files are the test's real files, read as the program reads them.
+    DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
     bool copyToClipboard(const QString& text) override {
         if (clipboardWorks)
             clipboard << text;
