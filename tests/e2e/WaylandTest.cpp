@@ -200,16 +200,20 @@ protected:
                      QStringLiteral("array:string:")});
     }
 
-    bool optionsShown() {
+    // The compositor's windows, as swaymsg prints them.
+    QString tree() {
         const QStringList sockets =
             QDir(path(QStringLiteral("runtime")))
                 .entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
         if (sockets.isEmpty())
-            return false;
+            return {};
         return run(QStringLiteral("swaymsg"),
                    {QStringLiteral("-s"), path(QStringLiteral("runtime/")) + sockets.first(),
-                    QStringLiteral("-t"), QStringLiteral("get_tree")})
-            .contains(QStringLiteral("\"name\": \"Lanternwick - Options\""));
+                    QStringLiteral("-t"), QStringLiteral("get_tree")});
+    }
+
+    bool optionsShown() {
+        return tree().contains(QStringLiteral("\"name\": \"Lanternwick - Options\""));
     }
 };
 
@@ -236,6 +240,8 @@ TEST_F(WaylandDesktop, TheItemRegistersWithABarBeforeAndAfterItAndItsMenuWorks) 
          {QStringLiteral("int32:33"), QStringLiteral("string:clicked"),
           QStringLiteral("variant:int32:0"), QStringLiteral("uint32:0")});
     ASSERT_TRUE(XSession::waitUntil([&] { return optionsShown(); })) << "Options did not open";
+    // Matched to the installed desktop entry by the compositor and docks.
+    EXPECT_TRUE(tree().contains(QStringLiteral("\"app_id\": \"lanternwick\"")));
     EXPECT_TRUE(
         XSession::waitUntil([&] { return !layout(item).contains(QStringLiteral("label")); }));
     for (const char* method : {"Activate", "ContextMenu"}) {
