@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     SystemProcessStarter starter;
     SystemDesktop desktop(values.PixelTwipsX, values.PixelTwipsY);
 
-    LocalResidence residence(values.ProgramFolder);
+    BusResidence residence(values.ProgramFolder);
 
     Program program(values, dialogs, starter, desktop, residence);
     const bool endedAtStart = program.Main();

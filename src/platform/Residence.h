@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
-
-class QLocalServer;
 
 // One resident copy per program folder, since each folder holds its own items. A start that
 // finds a copy from its folder running asks that copy to open its menu instead of staying.
@@ -12,8 +11,8 @@ class Residence : public QObject {
 public:
     using QObject::QObject;
 
-    // True when this copy is now the folder's resident one (also where no channel can be
-    // opened, as the program always stayed before); false when a copy from the same folder
+    // True when this copy is now the folder's resident one (also where there is no way to
+    // tell, as the program always stayed before); false when a copy from the same folder
     // runs and has been asked to open its menu.
     virtual bool claim() = 0;
 
@@ -22,22 +21,27 @@ signals:
     void menuRequested();
 };
 
-// Over a local socket in the user's runtime folder. The starts that race for a folder take
-// turns through a lock file that Qt frees again when its holder has died, and a socket left
-// by a killed copy is replaced, so nothing stale keeps the next start from docking.
-class LocalResidence : public Residence {
+// Through a name on the session bus, one for each folder: the bus gives it to exactly one of
+// two copies that start at the same moment, and takes it back when its owner ends in any
+// way (a copy killed with SIGKILL too), so nothing stale keeps the next start from docking.
+// Without a session bus every copy stays.
+class BusResidence : public Residence {
     Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.example.Lanternwick.Residence")
 public:
-    explicit LocalResidence(const QString& programFolder, QObject* parent = nullptr);
+    explicit BusResidence(const QString& programFolder,
+                          const QDBusConnection& bus = QDBusConnection::sessionBus(),
+                          QObject* parent = nullptr);
     bool claim() override;
 
-    // Where the channel for the folder lives.
-    static QString socketPath(const QString& programFolder);
+    // The bus name of the folder's resident copy.
+    static QString serviceName(const QString& programFolder);
+
+public slots:
+    Q_SCRIPTABLE void PopUpMenu();
 
 private:
-    bool askResident();
-    void listen();
-
-    QString socket_;
-    QLocalServer* server_ = nullptr;
+    QDBusConnection bus_;
+    QString service_;
+    bool resident_ = false;
 };

@@ -7,7 +7,8 @@
 #include "XSession.h"
 #include "database/DatabaseFormat.h"
 
-// One resident copy per program folder, as whole programs in an X session with a tray.
+// One resident copy per program folder, as whole programs in an X session with a tray and a
+// session bus.
 namespace {
 
 struct SingleInstance : ::testing::Test {
@@ -17,6 +18,7 @@ struct SingleInstance : ::testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(session.startServer()) << "no X server could be started";
+        ASSERT_TRUE(session.startBus());
         ASSERT_TRUE(session.startTrayHost());
         program = std::make_unique<ProgramUnderTest>(session);
     }

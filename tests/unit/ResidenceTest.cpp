@@ -1,40 +1,67 @@
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QDBusConnection>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <latch>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <thread>
-#include <unistd.h>
+#include <memory>
 
 #include "TempFolder.h"
 #include "platform/Residence.h"
 
 namespace {
 
-// The user's runtime folder is the test's own, so no real copy is met.
-struct ResidenceTest : ::testing::Test {
-    TempFolder runtime;
-    TempFolder programFolder;
-    QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    ResidenceTest() { qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit()); }
-    ~ResidenceTest() override { qputenv("XDG_RUNTIME_DIR", saved); }
+// A session bus of the test's own, stopped by its process id.
+struct PrivateBus {
+    QProcess daemon;
+    QString address;
+    PrivateBus() {
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                      QStringLiteral("--print-address")});
+        if (daemon.waitForStarted(5000) && daemon.waitForReadyRead(5000))
+            address = QString::fromUtf8(daemon.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        daemon.kill();
+        daemon.waitForFinished(5000);
+    }
+    // A connection of its own, as each running program has.
+    QDBusConnection connect(const QString& name) const {
+        return QDBusConnection::connectToBus(address, name);
+    }
+};
 
-    // Claims for the folder from a thread of its own, as another start would, while this
-    // thread answers as a running copy does.
-    static bool claimElsewhere(const QString& folder) {
+struct ResidenceTest : ::testing::Test {
+    PrivateBus bus;
+    TempFolder programFolder;
+    QStringList connections;
+
+    void SetUp() override { ASSERT_FALSE(bus.address.isEmpty()) << "no dbus-daemon"; }
+    ~ResidenceTest() override {
+        for (const QString& name : connections)
+            QDBusConnection::disconnectFromBus(name);
+    }
+    QDBusConnection connection(const QString& name) {
+        connections << name;
+        return bus.connect(name);
+    }
+
+    // Claims for the folder as another program would, in a thread of its own, while this
+    // thread answers as the running copy does.
+    bool claimElsewhere(const QString& folder, const QString& connectionName) {
+        const QDBusConnection other = connection(connectionName);
         std::atomic<bool> done = false;
         bool resident = true;
-        std::thread other([&] {
-            resident = LocalResidence(folder).claim();
+        std::unique_ptr<QThread> start(QThread::create([&] {
+            resident = BusResidence(folder, other).claim();
             done = true;
-        });
+        }));
+        start->start();
         while (!done)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        other.join();
+        start->wait();
         return resident;
     }
 };
@@ -42,54 +69,63 @@ struct ResidenceTest : ::testing::Test {
 } // namespace
 
 TEST_F(ResidenceTest, ASecondStartFromTheFolderAsksTheFirstForItsMenu) {
-    LocalResidence first(programFolder.path());
+    BusResidence first(programFolder.path(), connection(QStringLiteral("first")));
     QSignalSpy asked(&first, &Residence::menuRequested);
     ASSERT_TRUE(first.claim());
-    EXPECT_TRUE(LocalResidence::socketPath(programFolder.path()).startsWith(runtime.path()));
     // The same folder named another way is the same folder.
-    EXPECT_FALSE(claimElsewhere(programFolder.path() + QStringLiteral("/.")));
+    EXPECT_FALSE(claimElsewhere(programFolder.path() + QStringLiteral("/."), QStringLiteral("b")));
     EXPECT_TRUE(asked.count() == 1 || asked.wait(2000));
     EXPECT_TRUE(first.claim()) << "a copy is not its own rival";
 }
 
 TEST_F(ResidenceTest, CopiesFromDifferentFoldersAreIndependent) {
     TempFolder other;
-    LocalResidence first(programFolder.path());
+    BusResidence first(programFolder.path(), connection(QStringLiteral("first")));
     ASSERT_TRUE(first.claim());
-    EXPECT_TRUE(claimElsewhere(other.path()));
+    EXPECT_TRUE(claimElsewhere(other.path(), QStringLiteral("b")));
 }
 
-// What a copy killed with SIGKILL leaves: its socket file, with nobody listening.
-TEST_F(ResidenceTest, ASocketLeftByAKilledCopyDoesNotKeepTheNextStartOut) {
-    const QByteArray path = LocalResidence::socketPath(programFolder.path()).toLocal8Bit();
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(static_cast<size_t>(path.size()), sizeof(address.sun_path));
-    std::copy(path.begin(), path.end(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ::close(fd);
-    ASSERT_TRUE(QFile::exists(QString::fromLocal8Bit(path)));
-
-    LocalResidence next(programFolder.path());
+// A copy killed with SIGKILL loses its bus connection; its name goes with it.
+TEST_F(ResidenceTest, ACopyThatEndedInAnyWayDoesNotKeepTheNextStartOut) {
+    {
+        BusResidence killed(programFolder.path(), connection(QStringLiteral("killed")));
+        ASSERT_TRUE(killed.claim());
+        QDBusConnection::disconnectFromBus(QStringLiteral("killed"));
+    }
+    BusResidence next(programFolder.path(), connection(QStringLiteral("next")));
     QSignalSpy asked(&next, &Residence::menuRequested);
     EXPECT_TRUE(next.claim());
-    EXPECT_FALSE(claimElsewhere(programFolder.path())) << "the new copy does not listen";
+    EXPECT_FALSE(claimElsewhere(programFolder.path(), QStringLiteral("c")));
     EXPECT_TRUE(asked.count() == 1 || asked.wait(2000));
 }
 
 TEST_F(ResidenceTest, TwoStartsAtTheSameMomentLeaveOneResident) {
-    std::latch claimed(2);
+    std::atomic<int> decided = 0;
     bool resident[2] = {};
-    auto start = [&](int k) {
-        LocalResidence residence(programFolder.path());
-        resident[k] = residence.claim();
-        // Both stay until both have decided, as two running programs would.
-        claimed.arrive_and_wait();
-    };
-    std::thread a(start, 0);
-    std::thread b(start, 1);
-    a.join();
-    b.join();
+    const QDBusConnection buses[2] = {connection(QStringLiteral("a")),
+                                      connection(QStringLiteral("b"))};
+    std::unique_ptr<QThread> starts[2];
+    for (int k = 0; k < 2; ++k) {
+        starts[k].reset(QThread::create([&, k] {
+            BusResidence residence(programFolder.path(), buses[k]);
+            resident[k] = residence.claim();
+            ++decided;
+            // Both keep running until both have decided, answering as running copies do.
+            while (decided < 2)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }));
+    }
+    for (auto& start : starts)
+        start->start();
+    for (auto& start : starts)
+        start->wait();
     EXPECT_NE(resident[0], resident[1]);
+}
+
+TEST(Residence, WithoutASessionBusEveryCopyStays) {
+    BusResidence alone(QStringLiteral("/tmp"),
+                       QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
+                                                     QStringLiteral("none")));
+    EXPECT_TRUE(alone.claim());
+    QDBusConnection::disconnectFromBus(QStringLiteral("none"));
 }
