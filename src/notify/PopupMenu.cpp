@@ -3,8 +3,14 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-PopupMenu::PopupMenu(MenuModel& model, QWidget* parent)
-    : QMenu(QStringLiteral("&Main"), parent), model_(model) {
+#include "notify/ItemIcons.h"
+#include "notify/MenuStyle.h"
+
+PopupMenu::PopupMenu(MenuModel& model, ItemIcons& icons, QWidget* parent)
+    : QMenu(QStringLiteral("&Main"), parent), model_(model), icons_(icons) {
+    auto* style = new MenuStyle;
+    style->setParent(this);
+    setStyle(style);
     mnuCancelItem = addAction(QStringLiteral("&Cancel"));
     mnuStartItem = addAction(QStringLiteral("&Start Selected Items"));
     mnuSeparatore0 = addSeparator();
@@ -28,6 +34,7 @@ PopupMenu::PopupMenu(MenuModel& model, QWidget* parent)
     connect(mnuAboutItem, &QAction::triggered, this, &PopupMenu::aboutChosen);
     connect(mnuQuitItem, &QAction::triggered, this, &PopupMenu::quitChosen);
     connect(&model_, &MenuModel::changed, this, &PopupMenu::refresh);
+    connect(&icons_, &ItemIcons::changed, this, &PopupMenu::showIcons);
     refresh();
 }
 
@@ -71,4 +78,22 @@ void PopupMenu::refresh() {
     mnuSeparatore1->setVisible(model_.mnuSeparatore1Visible);
     mnuOptionsItem->setEnabled(model_.mnuOptionsItemEnabled);
     mnuAboutItem->setEnabled(model_.mnuAboutItemEnabled);
+
+    QStringList commandLines;
+    for (const ItemSlot& slot : model_.mnuItems) {
+        if (slot.Visible)
+            commandLines << slot.Tag;
+    }
+    icons_.update(commandLines);
+    showIcons();
+}
+
+void PopupMenu::showIcons() {
+    for (int k = 0; k < SlotCount; ++k) {
+        const ItemSlot& slot = model_.mnuItems[k];
+        const QIcon icon = slot.Visible ? icons_.iconFor(slot.Tag) : QIcon();
+        // Each change of an entry goes to the hosts that draw the menu: only real ones.
+        if (icon.cacheKey() != mnuItems[k]->icon().cacheKey())
+            mnuItems[k]->setIcon(icon);
+    }
 }

@@ -6,11 +6,14 @@
 
 #include "core/MenuModel.h"
 
+class ItemIcons;
+
 // The pop-up menu mnuMain drawn from the menu model: 35 entries, always in the same order.
 class PopupMenu : public QMenu {
     Q_OBJECT
 public:
-    explicit PopupMenu(MenuModel& model, QWidget* parent = nullptr);
+    // The items show the icons that `icons` finds for their command lines.
+    PopupMenu(MenuModel& model, ItemIcons& icons, QWidget* parent = nullptr);
 
     QAction* mnuCancelItem;
     QAction* mnuStartItem;
@@ -38,9 +41,11 @@ protected:
 
 private:
     void refresh();
+    void showIcons();
     bool isSecondPressOnIcon(const QPoint& globalPos) const;
 
     MenuModel& model_;
+    ItemIcons& icons_;
     QElapsedTimer openedByPress_;
     QPoint pressAt_;
     QRect iconArea_;

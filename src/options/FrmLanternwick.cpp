@@ -3,6 +3,7 @@
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
 #include "core/ModLanternwick.h"
+#include "notify/ItemIcons.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
 #include "options/EntryList.h"
@@ -17,7 +18,8 @@ FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessSta
     setWindowIcon(programIcon());
     // A fixed tool window whose only ways out are OK and Cancel.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    mnuMain_ = new PopupMenu(menu_, this);
+    itemIcons_ = new ItemIcons(desktop_, ItemIcons::afterStartMs, this);
+    mnuMain_ = new PopupMenu(menu_, *itemIcons_, this);
     connect(mnuMain_, &PopupMenu::itemChosen, this, &FrmLanternwick::mnuItems_Click);
     connect(mnuMain_, &PopupMenu::startChosen, this, &FrmLanternwick::mnuStartItem_Click);
     connect(mnuMain_, &PopupMenu::optionsChosen, this, &FrmLanternwick::mnuOptionsItem_Click);

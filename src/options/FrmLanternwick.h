@@ -17,6 +17,7 @@ class Dialogs;
 class EntryList;
 class FrmAbout;
 class FrmBrowse;
+class ItemIcons;
 class NotifyIcon;
 class PopupMenu;
 class ProcessStarter;
@@ -37,6 +38,7 @@ public:
 
     MenuModel& menu() { return menu_; }
     PopupMenu* mnuMain() const { return mnuMain_; }
+    ItemIcons* itemIcons() const { return itemIcons_; }
     NotifyIcon* notifyIcon() const { return notifyIcon_; }
     bool OptionsShowing = false;
     int IconMouseMessage = 0;
@@ -117,6 +119,7 @@ private:
     MenuModel menu_;
     MenuCommands commands_;
     PopupMenu* mnuMain_ = nullptr;
+    ItemIcons* itemIcons_ = nullptr;
     NotifyIcon* notifyIcon_ = nullptr;
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmBrowse> frmBrowse_;

@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 
+#include "platform/ApplicationIcons.h"
 #include "platform/FrameExtents.h"
 #include "platform/Volumes.h"
 
@@ -80,4 +81,8 @@ void SystemDesktop::notify(const QString& summary, const QString& text) {
          << summary << text << QStringList() << hints << -1;
     // Nobody waits for the answer: without a notification server the line above stands.
     bus.asyncCall(call);
+}
+
+QHash<QString, QString> SystemDesktop::applicationIcons(const QStringList& keys) const {
+    return ApplicationIcons::find(keys);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,9 @@ public:
     virtual void notify(const QString& summary, const QString& text) = 0;
     // What a file dropped on a window is: an application's entry, a program, or neither.
     virtual DroppedFile droppedFile(const QString& path) const = 0;
+    // The installed applications' icons for items' programs (see ApplicationIcons::find).
+    // Called away from the window thread.
+    virtual QHash<QString, QString> applicationIcons(const QStringList& keys) const = 0;
 };
 
 class SystemDesktop : public Desktop {
@@ -55,6 +59,7 @@ public:
     QString volumeHolding(const QString& path) const override;
     void notify(const QString& summary, const QString& text) override;
     DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
+    QHash<QString, QString> applicationIcons(const QStringList& keys) const override;
 
 private:
     int twipsX_;

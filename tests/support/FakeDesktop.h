@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
+#include "platform/ApplicationIcons.h"
 #include "platform/Desktop.h"
 
 // A screen of the test's chosen size and a clipboard that remembers what it was given.
@@ -47,6 +50,11 @@ struct FakeDesktop : Desktop {
     }
     // Dropped files are the test's real files, read as the program reads them.
     DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
+    // The installed applications, as the program finds them, unless a test scripts them.
+    std::function<QHash<QString, QString>(const QStringList&)> findIcons = ApplicationIcons::find;
+    QHash<QString, QString> applicationIcons(const QStringList& keys) const override {
+        return findIcons(keys);
+    }
     bool copyToClipboard(const QString& text) override {
         if (clipboardWorks)
             clipboard << text;

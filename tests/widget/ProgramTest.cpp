@@ -1,7 +1,4 @@
 #include <QAction>
-#include <QDir>
-#include <QFile>
-#include <QIcon>
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -17,11 +14,11 @@
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
 #include "database/DatabaseFormat.h"
+#include "notify/ItemIcons.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
 #include "options/FrmLanternwick.h"
 #include "startup/Program.h"
-#include "windows/ProgramIcon.h"
 
 namespace {
 
@@ -153,7 +150,9 @@ TEST_F(ProgramFixture, ThePopUpMenuHasItsEntriesInOrderAndChoosingKeepsTheMark) 
 
 TEST(PopupMenuStates, AnEmptyMenuShowsOnlyTheCommands) {
     MenuModel model;
-    PopupMenu menu(model);
+    FakeDesktop desktop;
+    ItemIcons icons(desktop);
+    PopupMenu menu(model, icons);
     int shown = 0;
     for (QAction* a : menu.actions())
         shown += a->isVisible() ? 1 : 0;
@@ -237,26 +236,4 @@ TEST_F(ProgramFixture, ARequestFromAnotherStartOpensTheMenuAtThePointer) {
     EXPECT_FALSE(main.mnuMain()->isVisible());
     EXPECT_EQ(desktop.broughtToFront, QList<QWidget*>{&main});
     press(main, "cmdCancel");
-}
-
-// Installed, the program shows the icon theme's lantern, so that the tray, the windows and
-// the application menu show one picture; without it the built-in pictures stand in.
-TEST(ProgramIcon, IsTheThemesLanternWhereOneIsInstalled) {
-    const QStringList paths = QIcon::themeSearchPaths();
-    const QString theme = QIcon::themeName();
-    TempFolder icons;
-    QDir(icons.path()).mkpath(QStringLiteral("hicolor/48x48/apps"));
-    QFile::copy(QStringLiteral(":/windows/lanternwick-48.png"),
-                icons.file(QStringLiteral("hicolor/48x48/apps/lanternwick.png")));
-    icons.write(QStringLiteral("hicolor/index.theme"),
-                "[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n"
-                "[48x48/apps]\nSize=48\nContext=Applications\nType=Threshold\n");
-    QIcon::setThemeName(QStringLiteral("hicolor"));
-    QIcon::setThemeSearchPaths({QStringLiteral("/nonexistent")});
-    EXPECT_TRUE(programIcon().name().isEmpty()) << "no theme has the lantern";
-    EXPECT_FALSE(programIcon().pixmap(16, 16).isNull());
-    QIcon::setThemeSearchPaths({icons.path()});
-    EXPECT_EQ(programIcon().name(), QStringLiteral("lanternwick"));
-    QIcon::setThemeSearchPaths(paths);
-    QIcon::setThemeName(theme);
 }

@@ -1,8 +1,10 @@
 #include "platform/posix/DBusMenuExporter.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QTimer>
 #include <functional>
@@ -29,6 +31,14 @@ public:
 private:
     std::function<void()> changed_;
 };
+
+QByteArray pngOf(const QIcon& icon) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.pixmap(QSize(22, 22)).save(&buffer, "PNG");
+    return png;
+}
 
 } // namespace
 
@@ -114,6 +124,13 @@ QVariantMap DBusMenuExporter::properties(int id, const QStringList& names) const
                 props.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
                 props.insert(QStringLiteral("toggle-state"), a->isChecked() ? 1 : 0);
             }
+            // A theme icon by name, so the host draws it from its theme at its size; any
+            // other icon as a picture.
+            const QIcon icon = a->icon();
+            if (!icon.name().isEmpty())
+                props.insert(QStringLiteral("icon-name"), icon.name());
+            else if (!icon.isNull())
+                props.insert(QStringLiteral("icon-data"), pngOf(icon));
         }
         if (!a->isEnabled())
             props.insert(QStringLiteral("enabled"), false);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+// An item's icon comes from the installed application that its command line starts.
+namespace ApplicationIcons {
+
+// What the icon is looked up by: the program that the command line starts, as a path where
+// it names one or is found on PATH; for "gio launch FILE.desktop" and "gtk-launch ID", the
+// application entry it names ("entry:" and its file or id). Empty for a line that cannot be
+// read.
+QString keyFor(const QString& commandLine);
+
+// The file name of the key's program, for a theme icon named like it.
+QString programName(const QString& key);
+
+// The installed applications' icons for these keys, by key: a theme icon's name or an icon
+// file's path. Keys without an application with an icon are left out. It reads every
+// installed desktop entry once: call it away from the window thread. Safe in any thread.
+QHash<QString, QString> find(const QStringList& keys);
+
+} // namespace ApplicationIcons
