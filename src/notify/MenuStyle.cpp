@@ -16,7 +16,7 @@ public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
         icon_.paint(painter, rect, Qt::AlignCenter, mode, state);
-        const int side = qMax(7, rect.width() * 5 / 8);
+        const int side = qMax(7, rect.width() * 9 / 16);
         QStyleOptionButton box;
         box.rect = QRect(rect.right() - side + 1, rect.bottom() - side + 1, side, side);
         box.palette = palette_;
