@@ -28,9 +28,11 @@ def sh(*args, **kw):
 
 def install_and_build():
     sh(os.path.join(ROOT, "scripts", "install-deps.sh"), "--tests")
+    prefix = [] if os.geteuid() == 0 else ["sudo"]
     if shutil.which("yad") is None:
-        prefix = [] if os.geteuid() == 0 else ["sudo"]
         sh(*prefix, "apt-get", "install", "-y", "-qq", "yad")
+    if subprocess.run(["pkg-config", "--exists", "xcb-xtest"]).returncode != 0:
+        sh(*prefix, "apt-get", "install", "-y", "-qq", "libxcb-xtest0-dev")
     sh("cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
        "-DLW_TESTS=OFF", "-DLW_BENCH=ON", stdout=subprocess.DEVNULL)
     sh("cmake", "--build", BUILD)
@@ -90,7 +92,56 @@ def proc_field(pid, names):
     return total
 
 
-def database(folder, auto_start, command):
+def private_kib(pid):
+    return proc_field_file(f"/proc/{pid}/smaps_rollup", {"Private_Clean", "Private_Dirty"})
+
+
+def proc_field_file(path, names):
+    total = 0
+    with open(path) as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            if key in names:
+                total += int(value.split()[0])
+    return total
+
+
+def installed_applications():
+    """28 installed applications of the benchmark's own, each a program, a desktop entry and
+    an icon in the hicolor theme, in a data folder read before the system's."""
+    data = tempfile.mkdtemp(prefix="lw-bench-data-")
+    programs = []
+    for sub in ("bin", "applications", os.path.join("icons", "hicolor", "48x48", "apps")):
+        os.makedirs(os.path.join(data, sub))
+    for k in range(1, 29):
+        program = os.path.join(data, "bin", f"lw-bench-{k}")
+        with open(program, "w") as f:
+            f.write("#!/bin/sh\n")
+        os.chmod(program, 0o755)
+        with open(os.path.join(data, "applications", f"lw-bench-{k}.desktop"), "w") as f:
+            f.write(f"[Desktop Entry]\nType=Application\nName=Bench {k}\nExec={program}\n"
+                    f"Icon=lw-bench-{k}\n")
+        shutil.copy2(os.path.join(ROOT, "src", "windows", "lanternwick-48.png"),
+                     os.path.join(data, "icons", "hicolor", "48x48", "apps", f"lw-bench-{k}.png"))
+        programs.append(program)
+    return data, programs
+
+
+def new_child(env, panel, before):
+    out = subprocess.run(["xwininfo", "-children", "-id", panel], env=env,
+                         capture_output=True, text=True).stdout
+    ids = [line.split()[0] for line in out.splitlines() if line.strip().startswith("0x")]
+    fresh = [i for i in ids if i not in before]
+    return fresh[0] if fresh else None
+
+
+def children(env, panel):
+    out = subprocess.run(["xwininfo", "-children", "-id", panel], env=env,
+                         capture_output=True, text=True).stdout
+    return [line.split()[0] for line in out.splitlines() if line.strip().startswith("0x")]
+
+
+def database(folder, auto_start, command, commands=None):
     lines = ["", " " * 12 + "*" * 48, " " * 12 + "*" + " " * 46 + "*",
              " " * 12 + "*                   WARNING:                   *",
              " " * 12 + "*   This Is an Automatically Generated File;   *",
@@ -100,17 +151,53 @@ def database(folder, auto_start, command):
              " " * 12 + "*" + " " * 46 + "*", " " * 12 + "*" * 48, "",
              f"[Lanternwick v3.01 by Vutro - {folder}]", f"AutoStart={1 if auto_start else 0}"]
     for k in range(28):
-        lines += [f"{k:02d}-Name=Item {k + 1}", f"{k:02d}-Path={command}", f"{k:02d}-Sel=1"]
+        path = commands[k] if commands else command
+        lines += [f"{k:02d}-Name=Item {k + 1}", f"{k:02d}-Path={path}", f"{k:02d}-Sel={k % 2}"
+                  if commands else f"{k:02d}-Sel=1"]
     with open(os.path.join(folder, "Lanternwick.ini"), "wb") as f:
         f.write(("\r\n".join(lines) + "\r\n").encode())
 
 
-def program_folder(auto_start):
+def program_folder(auto_start, commands=None):
     folder = tempfile.mkdtemp(prefix="lw-bench-")
     for name in ("lanternwick", "ReadMe.txt"):
         shutil.copy2(os.path.join(BUILD, "src", name), folder)
-    database(folder, auto_start, "/bin/true")
+    database(folder, auto_start, "/bin/true", commands)
     return folder
+
+
+def menu_with_icons(env, panel, runs, clicks):
+    """Both programs with 28 menu entries that show installed applications' icons: time to
+    dock, private memory once the icons are in, and press to menu mapped."""
+    data, programs = installed_applications()
+    icons_env = dict(env, XDG_DATA_HOME=data)
+    folder = program_folder(False, programs)
+    candidates = {
+        "Lanternwick": [os.path.join(folder, "lanternwick")],
+        "bare Qt tray": [os.path.join(BUILD, "bench", "bare_tray"), "--icons", "28"],
+    }
+    dock = {k: [] for k in candidates}
+    private = {k: [] for k in candidates}
+    latency = {k: [] for k in candidates}
+    for _ in range(runs):
+        for name, cmd in candidates.items():
+            before = children(env, panel)
+            t0 = time.perf_counter()
+            p = spawn(cmd, icons_env)
+            if not wait_for(lambda: len(children(env, panel)) > len(before)):
+                raise SystemExit(f"{name} never docked")
+            dock[name].append((time.perf_counter() - t0) * 1000)
+            icon = new_child(env, panel, before)
+            time.sleep(2.5)  # the icons are looked up a second after start
+            private[name].append(private_kib(p.pid) / 1024)
+            out = subprocess.run([os.path.join(BUILD, "bench", "menu_latency"), icon, str(clicks)],
+                                 env=env, capture_output=True, text=True).stdout.split()
+            latency[name] += [float(v) for v in out]
+            stop(p)
+            wait_for(lambda: len(children(env, panel)) == len(before), 5, 0.01)
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.rmtree(data, ignore_errors=True)
+    return dock, private, latency
 
 
 def main():
@@ -194,6 +281,8 @@ def main():
     for p in procs.values():
         stop(p)
 
+    icon_dock, icon_private, icon_latency = menu_with_icons(env, panel, min(args.runs, 5), 6)
+
     cost = subprocess.run([os.path.join(BUILD, "bench", "launch_cost"), "500"], env=env,
                           capture_output=True, text=True, check=True).stdout.split()
     cost = dict(zip(cost[0::2], cost[1::2]))
@@ -218,6 +307,15 @@ def main():
           f"start+quit, + {med(loop_ms):.1f} shell loop | | {med(exit_ms) / base:.2f} | ≤ 1.2 |")
     print(f"| context switches while idle {args.idle} s | {wakeups[lw]} | {wakeups[bare]} | "
           f"{wakeups[yad]} | | none beyond the X connection |")
+    print(f"| 28 items with icons: exec to icon docked (ms) | {med(icon_dock[lw]):.0f} | "
+          f"{med(icon_dock[bare]):.0f} | | {med(icon_dock[lw]) / med(icon_dock[bare]):.2f} | "
+          f"as without icons |")
+    print(f"| 28 items with icons: private memory, icons shown (MiB) | {med(icon_private[lw]):.1f} | "
+          f"{med(icon_private[bare]):.1f} | | {med(icon_private[lw]) / med(icon_private[bare]):.2f} | "
+          f"≤ 1.2 |")
+    print(f"| 28 items with icons: right press to menu mapped (ms) | {med(icon_latency[lw]):.1f} | "
+          f"{med(icon_latency[bare]):.1f} | | {med(icon_latency[lw]) / med(icon_latency[bare]):.2f} | "
+          f"≤ 1.2 |")
     print(f"| one launch, choice to exec (µs) | {float(cost['launch_us']):.0f} | "
           f"fork+exec {float(cost['forkexec_us']):.0f} | | "
           f"{float(cost['launch_us']) / float(cost['forkexec_us']):.2f} | |")
