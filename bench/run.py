@@ -160,7 +160,7 @@ def database(folder, auto_start, command, commands=None):
 
 def program_folder(auto_start, commands=None):
     folder = tempfile.mkdtemp(prefix="lw-bench-")
-    for name in ("lanternwick", "ReadMe.txt"):
+    for name in ("lanternwick", "lanternwick-icons", "ReadMe.txt"):
         shutil.copy2(os.path.join(BUILD, "src", name), folder)
     database(folder, auto_start, "/bin/true", commands)
     return folder

@@ -48,7 +48,8 @@ if [ -f "$config/autostart/lanternwick.desktop" ] &&
 fi
 
 rm -rf "$folder/share"
-rm -f "$folder/lanternwick" "$folder/ReadMe.txt" "$folder/install.sh" "$folder/uninstall.sh"
+rm -f "$folder/lanternwick" "$folder/lanternwick-icons" "$folder/ReadMe.txt" "$folder/install.sh" \
+    "$folder/uninstall.sh"
 if [ "$purge" = yes ]; then
     rm -f "$folder/Lanternwick.ini"
 fi

@@ -3,16 +3,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "platform/ApplicationIcons.h"
 #include "platform/Desktop.h"
 
 ItemIcons::ItemIcons(Desktop& desktop, int firstDelayMs, QObject* parent)
     : QObject(parent), desktop_(desktop), firstDelayMs_(firstDelayMs) {}
-
-ItemIcons::~ItemIcons() {
-    if (worker_.joinable())
-        worker_.join();
-}
 
 void ItemIcons::update(const QStringList& commandLines) {
     pending_ = commandLines;
@@ -37,38 +31,33 @@ void ItemIcons::startLookup() {
     QStringList wanted;
     for (const QString& line : std::as_const(pending_)) {
         const auto key = keys_.constFind(line);
-        if (key == keys_.cend() || icons_.value(*key).isNull())
+        if (!wanted.contains(line) && (key == keys_.cend() || icons_.value(*key).isNull()))
             wanted << line;
     }
     if (wanted.isEmpty())
         return;
-    if (worker_.joinable())
-        worker_.join();
     working_ = true;
-    worker_ = std::thread([this, wanted] {
-        QHash<QString, QString> keys;
-        for (const QString& line : wanted)
-            keys.insert(line, ApplicationIcons::keyFor(line));
-        const QHash<QString, QString> found = desktop_.applicationIcons(keys.values());
-        QMetaObject::invokeMethod(
-            this, [this, keys, found] { takeResults(keys, found); }, Qt::QueuedConnection);
-    });
+    desktop_.findApplicationIcons(
+        wanted, this, [this, wanted](const QHash<QString, ApplicationIcons::Found>& found) {
+            takeResults(wanted, found);
+        });
 }
 
-void ItemIcons::takeResults(const QHash<QString, QString>& keys,
-                            const QHash<QString, QString>& found) {
+void ItemIcons::takeResults(const QStringList& asked,
+                            const QHash<QString, ApplicationIcons::Found>& found) {
     working_ = false;
-    for (auto line = keys.cbegin(); line != keys.cend(); ++line) {
-        const QString& key = line.value();
-        keys_.insert(line.key(), key);
-        // The theme is asked here only: it is not made for other threads.
-        const QString named = found.value(key);
+    for (const QString& line : asked) {
+        const auto answer = found.constFind(line);
+        if (answer == found.cend())
+            continue; // not answered: asked again next time
+        const QString& key = answer->key;
+        keys_.insert(line, key);
         QIcon icon;
-        if (named.startsWith(QLatin1Char('/'))) {
-            if (QFileInfo::exists(named))
-                icon = QIcon(named);
-        } else if (!named.isEmpty() && QIcon::hasThemeIcon(named)) {
-            icon = QIcon::fromTheme(named);
+        if (answer->icon.startsWith(QLatin1Char('/'))) {
+            if (QFileInfo::exists(answer->icon))
+                icon = QIcon(answer->icon);
+        } else if (!answer->icon.isEmpty() && QIcon::hasThemeIcon(answer->icon)) {
+            icon = QIcon::fromTheme(answer->icon);
         }
         // No application with an icon: a theme icon named like the program will do.
         const QString program = ApplicationIcons::programName(key);

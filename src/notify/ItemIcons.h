@@ -4,20 +4,20 @@
 #include <QIcon>
 #include <QObject>
 #include <QStringList>
-#include <thread>
+
+#include "platform/ApplicationIcons.h"
 
 class Desktop;
 
-// The icons of the menu's items, found from their command lines away from the window thread
-// and kept by program, so that neither start-up nor the menu waits for them: an entry shows
-// without its icon until the icon is known.
+// The icons of the menu's items, found from their command lines by a lookup that runs apart
+// from the program, and kept by program, so that neither start-up nor the menu waits for
+// them: an entry shows without its icon until the icon is known.
 class ItemIcons : public QObject {
     Q_OBJECT
 public:
     // The program's first lookup waits this long, so that start-up docks the icon first.
     static constexpr int afterStartMs = 1000;
     explicit ItemIcons(Desktop& desktop, int firstDelayMs = 0, QObject* parent = nullptr);
-    ~ItemIcons() override;
 
     // Looks up the icons that these command lines need and that are not known yet, also
     // those found missing before (an application may have been installed since).
@@ -31,16 +31,16 @@ signals:
 
 private:
     void startLookup();
-    void takeResults(const QHash<QString, QString>& keys, const QHash<QString, QString>& found);
+    void takeResults(const QStringList& asked,
+                     const QHash<QString, ApplicationIcons::Found>& found);
 
     Desktop& desktop_;
-    bool started_ = false;   // the first lookup has been scheduled
-    bool scheduled_ = false; // a lookup is about to start
-    bool working_ = false;   // a lookup runs
-    bool again_ = false;     // the lines changed while it ran
-    std::thread worker_;
+    int firstDelayMs_;
+    bool started_ = false;         // the first lookup has been scheduled
+    bool scheduled_ = false;       // a lookup is about to start
+    bool working_ = false;         // a lookup runs
+    bool again_ = false;           // the lines changed while it ran
     QStringList pending_;          // the command lines that the menu shows
     QHash<QString, QString> keys_; // command line -> program key
     QHash<QString, QIcon> icons_;  // program key -> icon, null when it has none
-    int firstDelayMs_;
 };

@@ -21,4 +21,18 @@ QString programName(const QString& key);
 // installed desktop entry once: call it away from the window thread. Safe in any thread.
 QHash<QString, QString> find(const QStringList& keys);
 
+// For each command line its key (keyFor) and its application's icon (find), empty when none.
+struct Found {
+    QString key;
+    QString icon;
+};
+QHash<QString, Found> lookUp(const QStringList& commandLines);
+
+// The lookup runs in a program of its own beside the launcher: GIO, its libraries and every
+// desktop entry it reads then stay out of the resident program. It reads command lines, one
+// on each line, and answers each with a line "key<TAB>icon".
+QString helperName();
+QByteArray answer(const QByteArray& commandLines);
+QHash<QString, Found> readAnswer(const QStringList& commandLines, const QByteArray& answer);
+
 } // namespace ApplicationIcons

@@ -6,12 +6,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 #include <cstdio>
@@ -83,6 +85,25 @@ void SystemDesktop::notify(const QString& summary, const QString& text) {
     bus.asyncCall(call);
 }
 
-QHash<QString, QString> SystemDesktop::applicationIcons(const QStringList& keys) const {
-    return ApplicationIcons::find(keys);
+void SystemDesktop::findApplicationIcons(const QStringList& commandLines, QObject* context,
+                                         IconsFound done) {
+    // The helper beside the program does the reading; this side only waits for its answer.
+    auto* helper = new QProcess(context);
+    QObject::connect(helper, &QProcess::finished, context, [helper, commandLines, done] {
+        done(ApplicationIcons::readAnswer(commandLines, helper->readAllStandardOutput()));
+        helper->deleteLater();
+    });
+    QObject::connect(helper, &QProcess::errorOccurred, context,
+                     [helper, done](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         done({});
+                         helper->deleteLater();
+                     });
+    helper->setStandardErrorFile(QProcess::nullDevice());
+    helper->start(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                      ApplicationIcons::helperName(),
+                  QStringList());
+    helper->write(commandLines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    helper->closeWriteChannel();
 }

@@ -5,8 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+#include "platform/ApplicationIcons.h"
 #include "platform/DroppedFile.h"
 
+class QObject;
 class QWidget;
 
 // The desktop services the windows use; tests pass a fake with a screen of their choice.
@@ -39,9 +43,12 @@ public:
     virtual void notify(const QString& summary, const QString& text) = 0;
     // What a file dropped on a window is: an application's entry, a program, or neither.
     virtual DroppedFile droppedFile(const QString& path) const = 0;
-    // The installed applications' icons for items' programs (see ApplicationIcons::find).
-    // Called away from the window thread.
-    virtual QHash<QString, QString> applicationIcons(const QStringList& keys) const = 0;
+    // Looks up the keys and icons of the applications that the command lines start (see
+    // ApplicationIcons::lookUp) without blocking; `done` runs later in the window thread,
+    // unless `context` has ended first. An empty answer where the lookup failed.
+    using IconsFound = std::function<void(const QHash<QString, ApplicationIcons::Found>&)>;
+    virtual void findApplicationIcons(const QStringList& commandLines, QObject* context,
+                                      IconsFound done) = 0;
 };
 
 class SystemDesktop : public Desktop {
@@ -59,7 +66,8 @@ public:
     QString volumeHolding(const QString& path) const override;
     void notify(const QString& summary, const QString& text) override;
     DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
-    QHash<QString, QString> applicationIcons(const QStringList& keys) const override;
+    void findApplicationIcons(const QStringList& commandLines, QObject* context,
+                              IconsFound done) override;
 
 private:
     int twipsX_;

@@ -35,6 +35,11 @@ protected:
         items[1] = {QStringLiteral("&Lima"), recorder.commandLine(QStringLiteral("lima")), false,
                     true};
         items[2] = {QStringLiteral("run_backup"), QStringLiteral("true"), false, true};
+        // Installed applications, which the menus show with their icons (never started here).
+        items[3] = {QStringLiteral("&Tint2 Settings"), QStringLiteral("tint2conf"), true, true};
+        items[4] = {QStringLiteral("Icon &Browser"), QStringLiteral("yad-icon-browser"), false,
+                    true};
+        items[5] = {QStringLiteral("&Python"), QStringLiteral("python3"), false, true};
         program->folder.writeDatabase(items, false);
     }
 

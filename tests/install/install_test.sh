@@ -34,7 +34,7 @@ sizes="16 22 24 32 48 64 128 256"
 user alice
 folder="$work/My Apps/lanternwick"
 check "install.sh" sh "$source/scripts/install.sh" --autostart --build "$build" "$folder"
-for f in lanternwick ReadMe.txt install.sh uninstall.sh share/applications/lanternwick.desktop \
+for f in lanternwick lanternwick-icons ReadMe.txt install.sh uninstall.sh share/applications/lanternwick.desktop \
     share/metainfo/org.example.lanternwick.metainfo.xml share/man/man1/lanternwick.1 \
     share/icons/hicolor/scalable/apps/lanternwick.svg; do
     [ -e "$folder/$f" ] || fail "the folder lacks $f"

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include <functional>
 
@@ -50,10 +52,38 @@ struct FakeDesktop : Desktop {
     }
     // Dropped files are the test's real files, read as the program reads them.
     DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
-    // The installed applications, as the program finds them, unless a test scripts them.
+    // The installed applications as the program finds them (with the test's folders), unless
+    // a test scripts them by key. Answers come after the request, or when the test releases
+    // them while `holdLookups` is set.
     std::function<QHash<QString, QString>(const QStringList&)> findIcons = ApplicationIcons::find;
-    QHash<QString, QString> applicationIcons(const QStringList& keys) const override {
-        return findIcons(keys);
+    bool holdLookups = false;
+    int lookups = 0;
+    std::vector<std::function<void()>> heldLookups;
+    void findApplicationIcons(const QStringList& commandLines, QObject* context,
+                              IconsFound done) override {
+        ++lookups;
+        QHash<QString, ApplicationIcons::Found> found;
+        QStringList keys;
+        for (const QString& line : commandLines) {
+            found.insert(line, {ApplicationIcons::keyFor(line), QString()});
+            keys << found[line].key;
+        }
+        auto answer = [this, found, keys, done]() mutable {
+            const QHash<QString, QString> icons = findIcons(keys);
+            for (auto& f : found)
+                f.icon = icons.value(f.key);
+            done(found);
+        };
+        if (holdLookups)
+            heldLookups.push_back(answer);
+        else
+            QTimer::singleShot(0, context, answer);
+    }
+    void releaseLookups() {
+        auto held = std::move(heldLookups);
+        heldLookups.clear();
+        for (auto& answer : held)
+            answer();
     }
     bool copyToClipboard(const QString& text) override {
         if (clipboardWorks)

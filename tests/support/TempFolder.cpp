@@ -44,6 +44,9 @@ QString TempFolder::installProgram() const {
     QFile::copy(built.filePath(), program);
     QFile::copy(built.dir().filePath(QStringLiteral("ReadMe.txt")),
                 file(QStringLiteral("ReadMe.txt")));
+    // The icon lookup that the program runs beside itself.
+    QFile::copy(built.dir().filePath(QStringLiteral("lanternwick-icons")),
+                file(QStringLiteral("lanternwick-icons")));
     QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
     return program;
 }

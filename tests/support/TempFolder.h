@@ -20,8 +20,8 @@ public:
     void writeDatabase(const SlotArray& items, bool autoStart) const;
     // The bytes of that file, for tests that edit them first.
     QByteArray database(const SlotArray& items, bool autoStart) const;
-    // Copies the built program and its documentation in, as an installation would lay them
-    // out; gives the program's path.
+    // Copies the built program, its icon lookup and its documentation in, as an installation
+    // would lay them out; gives the program's path.
     QString installProgram() const;
 
 private:

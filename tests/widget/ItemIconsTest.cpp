@@ -1,7 +1,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QSignalSpy>
-#include <future>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -99,11 +99,8 @@ TEST_F(MenuIcons, TheExportedMenuCarriesIconAndMark) {
 // The menu does not wait: the entry shows at once, its icon when the lookup is done; one
 // that found nothing is looked up again when the items change.
 TEST_F(MenuIcons, ASlowLookupShowsTheEntryFirstAndAMissOnceIsLookedUpAgain) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
     bool installedNow = false;
-    desktop.findIcons = [&, released](const QStringList& keys) {
-        released.wait();
+    desktop.findIcons = [&](const QStringList& keys) {
         QHash<QString, QString> icons;
         for (const QString& key : keys) {
             if (installedNow)
@@ -111,16 +108,21 @@ TEST_F(MenuIcons, ASlowLookupShowsTheEntryFirstAndAMissOnceIsLookedUpAgain) {
         }
         return icons;
     };
+    desktop.holdLookups = true;
     window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
     window.menu().commit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.heldLookups.empty(); }, 5000));
     QAction* entry = window.mnuMain()->mnuItems[0];
     EXPECT_TRUE(entry->isVisible());
     EXPECT_TRUE(entry->icon().isNull());
-    release.set_value();
-    ASSERT_TRUE(iconsArrive());
+    window.mnuMain()->popup(QPoint(0, 0));
+    EXPECT_TRUE(window.mnuMain()->isVisible()) << "the menu waited for the lookup";
+    window.mnuMain()->close();
+    desktop.releaseLookups();
     EXPECT_TRUE(entry->icon().isNull()) << "nothing was installed yet";
 
     installedNow = true;
+    desktop.holdLookups = false;
     window.menu().mnuItems[1] = {QStringLiteral("Other"), QStringLiteral("other"), false, true};
     window.menu().commit();
     ASSERT_TRUE(iconsArrive());
@@ -128,15 +130,10 @@ TEST_F(MenuIcons, ASlowLookupShowsTheEntryFirstAndAMissOnceIsLookedUpAgain) {
 }
 
 TEST_F(MenuIcons, NothingIsLookedUpBeforeTheIconHasHadTimeToDock) {
-    int lookups = 0;
-    desktop.findIcons = [&](const QStringList&) {
-        ++lookups;
-        return QHash<QString, QString>{};
-    };
     window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
     window.menu().commit();
     QCoreApplication::processEvents();
-    EXPECT_EQ(lookups, 0);
+    EXPECT_EQ(desktop.lookups, 0);
     ASSERT_TRUE(iconsArrive());
-    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(desktop.lookups, 1);
 }
