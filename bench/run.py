@@ -33,7 +33,7 @@ def install_and_build():
         sh(*prefix, "apt-get", "install", "-y", "-qq", "yad")
     if subprocess.run(["pkg-config", "--exists", "xcb-xtest"]).returncode != 0:
         sh(*prefix, "apt-get", "install", "-y", "-qq", "libxcb-xtest0-dev")
-    sh("cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+    sh("cmake", "-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=MinSizeRel",
        "-DLW_TESTS=OFF", "-DLW_BENCH=ON", stdout=subprocess.DEVNULL)
     sh("cmake", "--build", BUILD)
 
@@ -179,6 +179,9 @@ def menu_with_icons(env, panel, runs, clicks):
     dock = {k: [] for k in candidates}
     private = {k: [] for k in candidates}
     latency = {k: [] for k in candidates}
+    # Another Qt program runs beside them, as on any desktop: Qt's libraries are then shared,
+    # and private memory is what each program adds of its own.
+    neighbour = spawn([os.path.join(BUILD, "bench", "bare_tray")], env)
     for _ in range(runs):
         for name, cmd in candidates.items():
             before = children(env, panel)
@@ -195,6 +198,7 @@ def menu_with_icons(env, panel, runs, clicks):
             latency[name] += [float(v) for v in out]
             stop(p)
             wait_for(lambda: len(children(env, panel)) == len(before), 5, 0.01)
+    stop(neighbour)
     shutil.rmtree(folder, ignore_errors=True)
     shutil.rmtree(data, ignore_errors=True)
     return dock, private, latency

@@ -2,9 +2,9 @@
 # Installs Lanternwick for the current user, as a normal user (no root):
 #   install.sh [--autostart] [--build DIR] [FOLDER]
 # FOLDER (default ~/.local/opt/lanternwick) becomes the program folder; the items are kept
-# there, so it stays the user's. Run from the source tree, the script builds a Release tree
-# first (DIR, default build-release); run from an unpacked release archive or an installed
-# folder, it copies that folder. It then registers the desktop entry and icons with xdg-utils,
+# there, so it stays the user's. Run from the source tree, the script builds a release tree
+# optimised for size first (DIR, default build-release); run from an unpacked release archive
+# or an installed folder, it copies that folder. It then registers the desktop entry and icons with xdg-utils,
 # puts the command `lanternwick` on ~/.local/bin and the manual page under ~/.local/share/man,
 # and with --autostart starts Lanternwick at every login.
 set -eu
@@ -45,7 +45,7 @@ elif [ -f "$here/../CMakeLists.txt" ]; then
     source=$(cd "$here/.." && pwd)
     build=${build:-$source/build-release}
     if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLW_TESTS=OFF >/dev/null
+        cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DLW_TESTS=OFF >/dev/null
     fi
     cmake --build "$build" >/dev/null
     cmake --install "$build" --prefix "$folder" >/dev/null

@@ -7,7 +7,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exit 1
 fi
 scripts/install-deps.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLW_TESTS=OFF >/dev/null
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DLW_TESTS=OFF >/dev/null
 cmake --build build-release
 # The program keeps its items beside itself, in build-release/src/Lanternwick.ini.
 setsid build-release/src/lanternwick "$@" >/dev/null 2>&1 < /dev/null &
