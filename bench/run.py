@@ -92,8 +92,8 @@ def proc_field(pid, names):
     return total
 
 
-def private_kib(pid):
-    return proc_field_file(f"/proc/{pid}/smaps_rollup", {"Private_Clean", "Private_Dirty"})
+def private_kib(pid, names=("Private_Clean", "Private_Dirty")):
+    return proc_field_file(f"/proc/{pid}/smaps_rollup", set(names))
 
 
 def proc_field_file(path, names):
@@ -178,6 +178,7 @@ def menu_with_icons(env, panel, runs, clicks):
     }
     dock = {k: [] for k in candidates}
     private = {k: [] for k in candidates}
+    dirty = {k: [] for k in candidates}
     latency = {k: [] for k in candidates}
     # Another Qt program runs beside them, as on any desktop: Qt's libraries are then shared,
     # and private memory is what each program adds of its own.
@@ -193,6 +194,7 @@ def menu_with_icons(env, panel, runs, clicks):
             icon = new_child(env, panel, before)
             time.sleep(2.5)  # the icons are looked up a second after start
             private[name].append(private_kib(p.pid) / 1024)
+            dirty[name].append(private_kib(p.pid, ("Private_Dirty",)) / 1024)
             out = subprocess.run([os.path.join(BUILD, "bench", "menu_latency"), icon, str(clicks)],
                                  env=env, capture_output=True, text=True).stdout.split()
             latency[name] += [float(v) for v in out]
@@ -201,7 +203,7 @@ def menu_with_icons(env, panel, runs, clicks):
     stop(neighbour)
     shutil.rmtree(folder, ignore_errors=True)
     shutil.rmtree(data, ignore_errors=True)
-    return dock, private, latency
+    return dock, private, dirty, latency
 
 
 def main():
@@ -285,7 +287,8 @@ def main():
     for p in procs.values():
         stop(p)
 
-    icon_dock, icon_private, icon_latency = menu_with_icons(env, panel, min(args.runs, 5), 6)
+    icon_dock, icon_private, icon_dirty, icon_latency = menu_with_icons(env, panel,
+                                                                        min(args.runs, 5), 6)
 
     cost = subprocess.run([os.path.join(BUILD, "bench", "launch_cost"), "500"], env=env,
                           capture_output=True, text=True, check=True).stdout.split()
@@ -317,6 +320,9 @@ def main():
     print(f"| 28 items with icons: private memory, icons shown (MiB) | {med(icon_private[lw]):.1f} | "
           f"{med(icon_private[bare]):.1f} | | {med(icon_private[lw]) / med(icon_private[bare]):.2f} | "
           f"≤ 1.2 |")
+    print(f"| 28 items with icons: private dirty memory, icons shown (MiB) | "
+          f"{med(icon_dirty[lw]):.1f} | {med(icon_dirty[bare]):.1f} | | "
+          f"{med(icon_dirty[lw]) / med(icon_dirty[bare]):.2f} | |")
     print(f"| 28 items with icons: right press to menu mapped (ms) | {med(icon_latency[lw]):.1f} | "
           f"{med(icon_latency[bare]):.1f} | | {med(icon_latency[lw]) / med(icon_latency[bare]):.2f} | "
           f"≤ 1.2 |")

@@ -137,3 +137,27 @@ TEST_F(MenuIcons, NothingIsLookedUpBeforeTheIconHasHadTimeToDock) {
     ASSERT_TRUE(iconsArrive());
     EXPECT_EQ(desktop.lookups, 1);
 }
+
+// Icons that arrive while a host has the menu are changed properties, not a new layout: LXQt
+// drops a menu it is showing when the layout changes under it.
+TEST_F(MenuIcons, IconsThatArriveLaterReachHostsAsChangedProperties) {
+    DBusMenuExporter exporter;
+    exporter.setMenu(window.mnuMain());
+    QSignalSpy layouts(&exporter, &DBusMenuExporter::LayoutUpdated);
+    QSignalSpy properties(&exporter, &DBusMenuExporter::ItemsPropertiesUpdated);
+    window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), true, true};
+    window.menu().commit();
+    ASSERT_TRUE(layouts.wait(2000)); // the new entry itself is a new layout
+    layouts.clear();
+    ASSERT_TRUE(iconsArrive());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layouts.count(), 0);
+    ASSERT_EQ(properties.count(), 1);
+    const auto updated = properties.at(0).at(0).value<QList<DBusMenuItem>>();
+    ASSERT_EQ(updated.size(), 1);
+    EXPECT_EQ(updated[0].id,
+              static_cast<int>(window.mnuMain()->actions().indexOf(window.mnuMain()->mnuItems[0])) +
+                  1);
+    EXPECT_TRUE(updated[0].properties.contains(QStringLiteral("icon-data")));
+    EXPECT_FALSE(updated[0].properties.contains(QStringLiteral("label")));
+}

@@ -94,8 +94,56 @@ void DBusMenuExporter::scheduleUpdate() {
     updatePending_ = true;
     QTimer::singleShot(0, this, [this] {
         updatePending_ = false;
-        emit LayoutUpdated(++revision_, 0);
+        const QList<QVariantMap> now = exportedEntries();
+        QList<DBusMenuItem> updated;
+        QList<DBusMenuItemKeys> removed;
+        const bool iconsOnly = onlyIconsChanged(now, &updated, &removed);
+        announced_ = now;
+        if (iconsOnly)
+            emit ItemsPropertiesUpdated(updated, removed);
+        else
+            emit LayoutUpdated(++revision_, 0);
     });
+}
+
+QList<QVariantMap> DBusMenuExporter::exportedEntries() const {
+    QList<QVariantMap> entries;
+    if (menu_ && !withheld_) {
+        for (int id = 1; id <= menu_->actions().size(); ++id)
+            entries << properties(id, {});
+    }
+    return entries;
+}
+
+bool DBusMenuExporter::onlyIconsChanged(const QList<QVariantMap>& now, QList<DBusMenuItem>* updated,
+                                        QList<DBusMenuItemKeys>* removed) const {
+    static const QStringList iconKeys{QStringLiteral("icon-name"), QStringLiteral("icon-data")};
+    if (announced_.isEmpty() || now.size() != announced_.size())
+        return false;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        QVariantMap before = announced_[i];
+        QVariantMap after = now[i];
+        QVariantMap changed;
+        QStringList gone;
+        for (const QString& key : iconKeys) {
+            if (after.value(key) != before.value(key)) {
+                if (after.contains(key))
+                    changed.insert(key, after.value(key));
+                else
+                    gone << key;
+            }
+            before.remove(key);
+            after.remove(key);
+        }
+        if (before != after)
+            return false;
+        const int id = static_cast<int>(i) + 1;
+        if (!changed.isEmpty())
+            *updated << DBusMenuItem{id, changed};
+        if (!gone.isEmpty())
+            *removed << DBusMenuItemKeys{id, gone};
+    }
+    return !updated->isEmpty() || !removed->isEmpty();
 }
 
 QAction* DBusMenuExporter::action(int id) const {

@@ -60,8 +60,14 @@ private:
     bool exists(int id) const;
     QVariantMap properties(int id, const QStringList& names) const;
     void scheduleUpdate();
+    QList<QVariantMap> exportedEntries() const;
+    // Icons found after the host has the menu go out as changed properties: a new layout
+    // makes some hosts (LXQt) drop a menu they are just showing.
+    bool onlyIconsChanged(const QList<QVariantMap>& now, QList<DBusMenuItem>* updated,
+                          QList<DBusMenuItemKeys>* removed) const;
 
     QPointer<QMenu> menu_;
+    QList<QVariantMap> announced_; // the entries' properties as hosts last heard of them
     bool withheld_ = false;
     bool updatePending_ = false;
     uint revision_ = 1;
