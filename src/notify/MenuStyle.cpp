@@ -1,5 +1,6 @@
 #include "notify/MenuStyle.h"
 
+#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QStyleOption>
@@ -26,11 +27,22 @@ public:
         style_->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
     }
 
+    // Drawn once for each size and mode: the menu repaints its entries often.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QString key = QStringLiteral("%1x%2/%3/%4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(int(mode))
+                                .arg(int(state));
+        const auto drawn = drawn_.constFind(key);
+        if (drawn != drawn_.cend())
+            return *drawn;
         QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        painter.end();
+        drawn_.insert(key, pixmap);
         return pixmap;
     }
 
@@ -41,6 +53,7 @@ private:
     QIcon icon_;
     const QStyle* style_;
     QPalette palette_;
+    QHash<QString, QPixmap> drawn_;
 };
 
 } // namespace
@@ -59,5 +72,12 @@ void MenuStyle::drawControl(ControlElement element, const QStyleOption* option, 
 }
 
 QIcon MenuStyle::withCheckMark(const QIcon& icon, const QPalette& palette) const {
-    return QIcon(new CheckMarkEngine(icon, this, palette));
+    const QPair<qint64, qint64> key(icon.cacheKey(), palette.cacheKey());
+    auto marked = marked_.find(key);
+    if (marked == marked_.end()) {
+        if (marked_.size() > 64)
+            marked_.clear(); // icons of items long gone
+        marked = marked_.insert(key, QIcon(new CheckMarkEngine(icon, this, palette)));
+    }
+    return *marked;
 }

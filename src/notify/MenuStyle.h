@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
+#include <QPair>
 #include <QProxyStyle>
 
 // The pop-up menu's style: the desktop's own, except that a marked item with an icon shows
@@ -16,4 +18,7 @@ public:
 
     // The icon with the style's check mark in its lower right corner.
     QIcon withCheckMark(const QIcon& icon, const QPalette& palette) const;
+
+private:
+    mutable QHash<QPair<qint64, qint64>, QIcon> marked_; // kept, with what they have drawn
 };
