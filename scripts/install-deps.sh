@@ -6,11 +6,11 @@
 set -eu
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev
-          qt6-qpa-plugins libgl-dev libxcb1-dev libqt6svg6"
+          qt6-qpa-plugins libgl-dev libxcb1-dev libqt6svg6 xdg-utils"
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--plasma" ]; then
     packages="$packages libgtest-dev googletest xvfb xauth trayer xdotool imagemagick dbus
               x11-utils g++-mingw-w64-i686 fonts-dejavu-core acl sway waybar qt6-wayland
-              fuse3 libfuse3-dev xdg-utils desktop-file-utils appstream groff-base
+              fuse3 libfuse3-dev desktop-file-utils appstream groff-base
               openbox tint2 xfwm4 xfce4-panel xfconf lxqt-panel"
 fi
 if [ "${1:-}" = "--plasma" ]; then
