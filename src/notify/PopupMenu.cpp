@@ -33,7 +33,10 @@ PopupMenu::PopupMenu(MenuModel& model, ItemIcons& icons, QWidget* parent)
     connect(mnuOptionsItem, &QAction::triggered, this, &PopupMenu::optionsChosen);
     connect(mnuAboutItem, &QAction::triggered, this, &PopupMenu::aboutChosen);
     connect(mnuQuitItem, &QAction::triggered, this, &PopupMenu::quitChosen);
-    connect(&model_, &MenuModel::changed, this, &PopupMenu::refresh);
+    connect(&model_, &MenuModel::changed, this, [this] {
+        refresh();
+        lookUpIcons();
+    });
     connect(&icons_, &ItemIcons::changed, this, &PopupMenu::showIcons);
     refresh();
 }
@@ -78,14 +81,17 @@ void PopupMenu::refresh() {
     mnuSeparatore1->setVisible(model_.mnuSeparatore1Visible);
     mnuOptionsItem->setEnabled(model_.mnuOptionsItemEnabled);
     mnuAboutItem->setEnabled(model_.mnuAboutItemEnabled);
+    showIcons();
+}
 
+// Only when the slots change: choosing an item redraws it but changes no command line.
+void PopupMenu::lookUpIcons() {
     QStringList commandLines;
     for (const ItemSlot& slot : model_.mnuItems) {
         if (slot.Visible)
             commandLines << slot.Tag;
     }
     icons_.update(commandLines);
-    showIcons();
 }
 
 void PopupMenu::showIcons() {

@@ -42,6 +42,7 @@ protected:
 private:
     void refresh();
     void showIcons();
+    void lookUpIcons();
     bool isSecondPressOnIcon(const QPoint& globalPos) const;
 
     MenuModel& model_;

@@ -32,14 +32,6 @@ private:
     std::function<void()> changed_;
 };
 
-QByteArray pngOf(const QIcon& icon) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    icon.pixmap(QSize(22, 22)).save(&buffer, "PNG");
-    return png;
-}
-
 } // namespace
 
 QString DBusMenuExporter::label(const QString& caption) {
@@ -146,6 +138,21 @@ bool DBusMenuExporter::onlyIconsChanged(const QList<QVariantMap>& now, QList<DBu
     return !updated->isEmpty() || !removed->isEmpty();
 }
 
+// Encoded once for each icon: hosts ask for the layout again and again.
+QByteArray DBusMenuExporter::png(const QIcon& icon) const {
+    auto encoded = pngs_.constFind(icon.cacheKey());
+    if (encoded != pngs_.cend())
+        return *encoded;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    icon.pixmap(QSize(22, 22)).save(&buffer, "PNG");
+    if (pngs_.size() > 64)
+        pngs_.clear(); // icons of items long gone
+    pngs_.insert(icon.cacheKey(), bytes);
+    return bytes;
+}
+
 QAction* DBusMenuExporter::action(int id) const {
     if (!menu_ || withheld_ || id < 1)
         return nullptr;
@@ -178,7 +185,7 @@ QVariantMap DBusMenuExporter::properties(int id, const QStringList& names) const
             if (!icon.name().isEmpty())
                 props.insert(QStringLiteral("icon-name"), icon.name());
             else if (!icon.isNull())
-                props.insert(QStringLiteral("icon-data"), pngOf(icon));
+                props.insert(QStringLiteral("icon-data"), png(icon));
         }
         if (!a->isEnabled())
             props.insert(QStringLiteral("enabled"), false);

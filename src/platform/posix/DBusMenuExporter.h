@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDBusObjectPath>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
 #include "platform/posix/DBusTypes.h"
 
 class QAction;
+class QIcon;
 class QMenu;
 
 // Gives a QMenu to hosts that draw menus themselves, over com.canonical.dbusmenu. Entries
@@ -59,6 +61,7 @@ private:
     QAction* action(int id) const;
     bool exists(int id) const;
     QVariantMap properties(int id, const QStringList& names) const;
+    QByteArray png(const QIcon& icon) const;
     void scheduleUpdate();
     QList<QVariantMap> exportedEntries() const;
     // Icons found after the host has the menu go out as changed properties: a new layout
@@ -68,6 +71,7 @@ private:
 
     QPointer<QMenu> menu_;
     QList<QVariantMap> announced_; // the entries' properties as hosts last heard of them
+    mutable QHash<qint64, QByteArray> pngs_;
     bool withheld_ = false;
     bool updatePending_ = false;
     uint revision_ = 1;
