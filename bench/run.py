@@ -62,15 +62,7 @@ def free_display():
 
 
 def panel_children(env, panel):
-    out = subprocess.run(["xwininfo", "-children", "-id", panel], env=env,
-                         capture_output=True, text=True).stdout
-    for line in out.splitlines():
-        line = line.strip()
-        if line.endswith("children:") or line.endswith("child:"):
-            return int(line.split()[0])
-        if "no children" in line:
-            return 0
-    return 0
+    return len(children(env, panel))
 
 
 def wait_for(cond, timeout=20.0, step=0.002):
@@ -83,13 +75,7 @@ def wait_for(cond, timeout=20.0, step=0.002):
 
 
 def proc_field(pid, names):
-    total = 0
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            key, _, value = line.partition(":")
-            if key in names:
-                total += int(value.split()[0])
-    return total
+    return proc_field_file(f"/proc/{pid}/status", names)
 
 
 def private_kib(pid, names=("Private_Clean", "Private_Dirty")):
@@ -128,10 +114,7 @@ def installed_applications():
 
 
 def new_child(env, panel, before):
-    out = subprocess.run(["xwininfo", "-children", "-id", panel], env=env,
-                         capture_output=True, text=True).stdout
-    ids = [line.split()[0] for line in out.splitlines() if line.strip().startswith("0x")]
-    fresh = [i for i in ids if i not in before]
+    fresh = [i for i in children(env, panel) if i not in before]
     return fresh[0] if fresh else None
 
 

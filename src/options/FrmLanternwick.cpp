@@ -61,16 +61,13 @@ void FrmLanternwick::withholdMenuFromHost() {
 
 void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
     IconMouseMessage = mouseMessage;
-    switch (OptionsShowing ? NotifyIcon::WM_LBUTTONDOWN : IconMouseMessage) {
-    case NotifyIcon::WM_LBUTTONDBLCLK:
-    case NotifyIcon::WM_LBUTTONDOWN:
-    case NotifyIcon::WM_RBUTTONDBLCLK:
-    case NotifyIcon::WM_RBUTTONDOWN:
+    const bool opensMenu = IconMouseMessage == NotifyIcon::WM_LBUTTONDBLCLK ||
+                           IconMouseMessage == NotifyIcon::WM_LBUTTONDOWN ||
+                           IconMouseMessage == NotifyIcon::WM_RBUTTONDBLCLK ||
+                           IconMouseMessage == NotifyIcon::WM_RBUTTONDOWN;
+    // While Options is open any click finds it again (popUpAtPointer brings it up).
+    if (OptionsShowing || opensMenu)
         popUpAtPointer(notifyIcon_->geometry());
-        break;
-    default:
-        break;
-    }
 }
 
 void FrmLanternwick::popUpMenuOnRequest() {

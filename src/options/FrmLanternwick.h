@@ -86,6 +86,8 @@ private:
     void cmdOK_Click();
     void cmdCancel_Click();
     bool NomeOK(const QString& name);
+    // NomeOK, saying in a box with this title when the name is taken.
+    bool nameAvailable(const QString& name, const QString& warningTitle);
     // Puts a new entry in its sorted place, selected alone; none for an empty text.
     void insertSelectedAlone(const QString& entry);
 
@@ -96,7 +98,8 @@ private:
     void txtPath_Drop(const QList<QUrl>& urls);
     // The one local file of a drop; empty, after saying why, for any other drop.
     QString droppedPath(const QList<QUrl>& urls);
-    void warn(const QString& text, const QString& title);
+    static QString optionsWarning();
+    void warn(const QString& text, const QString& title = optionsWarning());
 
     // The icon's callback with the mouse message it carries.
     void picNotifier_MouseMove(int mouseMessage);

@@ -17,10 +17,6 @@
 #include "platform/Dialogs.h"
 #include "ui_frmLanternwick.h"
 
-namespace {
-const QString dropWarning = QStringLiteral("Lanternwick - Options - Warning!");
-} // namespace
-
 bool FrmLanternwick::takeDrop(bool onPathBox, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
@@ -51,19 +47,14 @@ bool FrmLanternwick::takeDrop(bool onPathBox, QEvent* event) {
     }
 }
 
-void FrmLanternwick::warn(const QString& text, const QString& title) {
-    dialogs_.messageBox(text, title, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
-}
-
 QString FrmLanternwick::droppedPath(const QList<QUrl>& urls) {
     if (urls.size() != 1) {
-        warn(QStringLiteral("Drop One File at a Time."), dropWarning);
+        warn(QStringLiteral("Drop One File at a Time."));
         return {};
     }
     if (!urls.first().isLocalFile()) {
         warn(QLatin1Char('"') + urls.first().toDisplayString() +
-                 QStringLiteral("\" Is NOT a File on This Computer."),
-             dropWarning);
+             QStringLiteral("\" Is NOT a File on This Computer."));
         return {};
     }
     return urls.first().toLocalFile();
@@ -77,13 +68,13 @@ void FrmLanternwick::lstItems_Drop(const QList<QUrl>& urls) {
     const QString quoted = QLatin1Char('"') + dropped.name + QLatin1Char('"');
     switch (dropped.kind) {
     case DroppedFile::Kind::Folder:
-        warn(quoted + QStringLiteral(" Is a Folder, NOT a Program."), dropWarning);
+        warn(quoted + QStringLiteral(" Is a Folder, NOT a Program."));
         return;
     case DroppedFile::Kind::NotAProgram:
-        warn(quoted + QStringLiteral(" Is NOT a Program."), dropWarning);
+        warn(quoted + QStringLiteral(" Is NOT a Program."));
         return;
     case DroppedFile::Kind::Unusable:
-        warn(quoted + QStringLiteral(" Is NOT an Application Lanternwick Can Start."), dropWarning);
+        warn(quoted + QStringLiteral(" Is NOT an Application Lanternwick Can Start."));
         return;
     case DroppedFile::Kind::Application:
     case DroppedFile::Kind::Program:
@@ -91,15 +82,12 @@ void FrmLanternwick::lstItems_Drop(const QList<QUrl>& urls) {
     }
     // As Add: the list holds as many items as the menu, and names are unique.
     if (list_->count() >= SlotCount) {
-        warn(QStringLiteral("The List Is Full: Remove an Item First."), dropWarning);
+        warn(QStringLiteral("The List Is Full: Remove an Item First."));
         return;
     }
     const QString name = withoutLineBreaks(dropped.name);
-    if (!NomeOK(name)) {
-        warn(QLatin1Char('"') + name + QStringLiteral("\" Is NOT Available."),
-             QStringLiteral("Lanternwick - Options - Add Item - Warning!"));
+    if (!nameAvailable(name, QStringLiteral("Lanternwick - Options - Add Item - Warning!")))
         return;
-    }
     insertSelectedAlone(
         ListEntry::withCommandLine(ListEntry::fromTypedName(name), dropped.commandLine));
     focusControl(ui_->lstItems);

@@ -22,9 +22,9 @@
 
 #include <limits>
 
-namespace {
-const QString optionsWarning = QStringLiteral("Lanternwick - Options - Warning!");
-} // namespace
+QString FrmLanternwick::optionsWarning() {
+    return QStringLiteral("Lanternwick - Options - Warning!");
+}
 
 EntryList& FrmLanternwick::lstItems() {
     ensureBuilt();
@@ -193,15 +193,22 @@ void FrmLanternwick::cmdAdd_Click() {
     const QString t = withoutLineBreaks(dialogs_.inputBox(QStringLiteral("Name:"),
                                                           QStringLiteral("Lanternwick - Add Item"),
                                                           QString(), at.x(), at.y()));
-    if (!NomeOK(t)) {
-        dialogs_.messageBox(QLatin1Char('"') + t + QStringLiteral("\" Is NOT Available."),
-                            QStringLiteral("Lanternwick - Options - Add Item - Warning!"),
-                            Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+    if (!nameAvailable(t, QStringLiteral("Lanternwick - Options - Add Item - Warning!")))
         return;
-    }
     // An empty name (the box was cancelled) adds nothing and leaves nothing selected.
     insertSelectedAlone(t.isEmpty() ? QString() : ListEntry::fromTypedName(t));
     focusControl(ui_->txtPath);
+}
+
+bool FrmLanternwick::nameAvailable(const QString& name, const QString& warningTitle) {
+    if (NomeOK(name))
+        return true;
+    warn(QLatin1Char('"') + name + QStringLiteral("\" Is NOT Available."), warningTitle);
+    return false;
+}
+
+void FrmLanternwick::warn(const QString& text, const QString& title) {
+    dialogs_.messageBox(text, title, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
 }
 
 void FrmLanternwick::insertSelectedAlone(const QString& entry) {
@@ -229,12 +236,8 @@ void FrmLanternwick::cmdRename_Click() {
                           ListEntry::name(e), at.x(), at.y()));
     if (t.isEmpty())
         return;
-    if (!NomeOK(t)) {
-        dialogs_.messageBox(QLatin1Char('"') + t + QStringLiteral("\" Is NOT Available."),
-                            QStringLiteral("Lanternwick - Options - Rename Item - Warning!"),
-                            Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+    if (!nameAvailable(t, QStringLiteral("Lanternwick - Options - Rename Item - Warning!")))
         return;
-    }
     const QString renamed = ListEntry::withName(e, t);
     if (renamed != e)
         list_->replace(a, renamed);
@@ -296,9 +299,7 @@ void FrmLanternwick::cmdOK_Click() {
         const QString e = list_->entry(j);
         if (ListEntry::hasCommandLine(e))
             continue;
-        dialogs_.messageBox(QLatin1Char('"') + ListEntry::name(e) +
-                                QStringLiteral("\" Has NOT a Path."),
-                            optionsWarning, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+        warn(QLatin1Char('"') + ListEntry::name(e) + QStringLiteral("\" Has NOT a Path."));
         for (int i = 0; i < total; ++i)
             list_->setSelected(i, i == j);
         list_->setCurrent(j);

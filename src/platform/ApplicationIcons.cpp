@@ -30,6 +30,10 @@ QString keyFor(const QString& commandLine) {
     return programPath(words.first());
 }
 
+QString entryOf(const QString& key) {
+    return key.startsWith(entryPrefix) ? key.mid(entryPrefix.size()) : QString();
+}
+
 QString programName(const QString& key) {
     return key.startsWith(entryPrefix) ? QString() : QFileInfo(key).fileName();
 }

@@ -13,6 +13,9 @@ namespace ApplicationIcons {
 // read.
 QString keyFor(const QString& commandLine);
 
+// The application entry a key names (a desktop file's path or an id), or empty for a program.
+QString entryOf(const QString& key);
+
 // The file name of the key's program, for a theme icon named like it.
 QString programName(const QString& key);
 

@@ -42,8 +42,7 @@ bool sameProgram(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-QString entryIcon(const Gio& gio, const QString& entry) {
-    const QString id = entry.mid(6);
+QString entryIcon(const Gio& gio, const QString& id) {
     GDesktopAppInfo* info = nullptr;
     if (id.startsWith(QLatin1Char('/')))
         info = gio.newFromFilename(LocalText::encode(id).constData());
@@ -68,8 +67,8 @@ QHash<QString, QString> find(const QStringList& keys) {
         return icons;
     QStringList programs;
     for (const QString& key : keys) {
-        if (key.startsWith(QLatin1String("entry:"))) {
-            const QString icon = entryIcon(*gio, key);
+        if (const QString entry = entryOf(key); !entry.isEmpty()) {
+            const QString icon = entryIcon(*gio, entry);
             if (!icon.isEmpty())
                 icons.insert(key, icon);
         } else if (!key.isEmpty()) {
