@@ -282,6 +282,7 @@ void FrmAbout::reject() {
 
 void FrmAbout::cmdOK_Click() {
     hide();
+    desktop_.releaseFreeMemory();
 }
 
 void FrmAbout::copyAddress(const QString& address, const QString& message, const QString& title) {

@@ -69,5 +69,7 @@ void ItemIcons::takeResults(const QStringList& asked,
     if (again_) {
         again_ = false;
         update(pending_);
+    } else {
+        desktop_.releaseFreeMemory(); // the lookup was the last of start-up's work
     }
 }

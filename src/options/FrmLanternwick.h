@@ -114,6 +114,8 @@ private:
     void Form_Load();
     void Form_Unload();
     void withholdMenuFromHost();
+    // Hides the window after OK or Cancel.
+    void closeOptions();
 
     ModLanternwick& mod_;
     Dialogs& dialogs_;

@@ -321,15 +321,18 @@ void FrmLanternwick::cmdOK_Click() {
     SaveDatabase(mod_, menu_, dialogs_,
                  Version::field(Version::labelCaption(Version::major(), Version::minor(),
                                                       buildPlatformText())));
-    hide();
-    OptionsShowing = false;
-    withholdMenuFromHost();
+    closeOptions();
 }
 
 void FrmLanternwick::cmdCancel_Click() {
+    closeOptions();
+}
+
+void FrmLanternwick::closeOptions() {
     hide();
     OptionsShowing = false;
     withholdMenuFromHost();
+    desktop_.releaseFreeMemory(); // the list, Browse's folder and the window's pictures
 }
 
 void FrmLanternwick::cmdBrowse_Click() {

@@ -15,8 +15,15 @@
 #include <QIcon>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#elif defined(_WIN32)
+#include <malloc.h>
+#endif
 
 int SystemDesktop::screenWidthTwips() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -106,4 +113,21 @@ void SystemDesktop::findApplicationIcons(const QStringList& commandLines, QObjec
                   QStringList());
     helper->write(commandLines.join(QLatin1Char('\n')).toUtf8() + '\n');
     helper->closeWriteChannel();
+}
+
+void SystemDesktop::releaseFreeMemory() {
+    if (releasePending_)
+        return;
+    releasePending_ = true;
+    // Queued behind the objects already due for deletion, so that their memory goes too.
+    QTimer::singleShot(0, QCoreApplication::instance(), [this] {
+        releasePending_ = false;
+        // glibc keeps freed pages inside its heap for reuse; a resident program that sits idle
+        // for hours has no use for what start-up and a closed window left behind.
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#elif defined(_WIN32)
+        _heapmin();
+#endif
+    });
 }

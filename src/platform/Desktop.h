@@ -49,6 +49,9 @@ public:
     using IconsFound = std::function<void(const QHash<QString, ApplicationIcons::Found>&)>;
     virtual void findApplicationIcons(const QStringList& commandLines, QObject* context,
                                       IconsFound done) = 0;
+    // The program has come back to rest (start-up done, a window closed): the heap's free
+    // pages go back to the system once the work still queued has ended.
+    virtual void releaseFreeMemory() = 0;
 };
 
 class SystemDesktop : public Desktop {
@@ -68,8 +71,10 @@ public:
     DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
     void findApplicationIcons(const QStringList& commandLines, QObject* context,
                               IconsFound done) override;
+    void releaseFreeMemory() override;
 
 private:
     int twipsX_;
     int twipsY_;
+    bool releasePending_ = false;
 };

@@ -79,6 +79,8 @@ struct FakeDesktop : Desktop {
         else
             QTimer::singleShot(0, context, answer);
     }
+    int memoryReleases = 0;
+    void releaseFreeMemory() override { ++memoryReleases; }
     void releaseLookups() {
         auto held = std::move(heldLookups);
         heldLookups.clear();

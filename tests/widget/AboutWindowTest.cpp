@@ -151,6 +151,7 @@ TEST(AboutFromTheMenu, IsPlacedAndShownWithoutBlocking) {
     EXPECT_EQ(about.pos(), QPoint(0, 0)); // larger than this small screen
     press(about, "cmdOK");
     EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(desktop.memoryReleases, 1);
 }
 
 TEST_F(AboutWindow, AMessageBoxInBetweenLeavesTheSelectionAnotherProgramWindowResetsIt) {

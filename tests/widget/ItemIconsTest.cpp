@@ -129,6 +129,22 @@ TEST_F(MenuIcons, ASlowLookupShowsTheEntryFirstAndAMissOnceIsLookedUpAgain) {
     EXPECT_FALSE(entry->icon().isNull()) << "an application installed since was not seen";
 }
 
+// The lookup ends start-up's work: then, and not while another lookup is due, the memory that
+// start-up freed goes back.
+TEST_F(MenuIcons, FreedMemoryGoesBackOnceTheLastLookupIsDone) {
+    desktop.holdLookups = true;
+    window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
+    window.menu().commit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.heldLookups.empty(); }, 5000));
+    window.menu().mnuItems[1] = {QStringLiteral("Other"), QStringLiteral("other"), false, true};
+    window.menu().commit();
+    desktop.releaseLookups();
+    EXPECT_EQ(desktop.memoryReleases, 0) << "released with another lookup due";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.heldLookups.empty(); }, 5000));
+    desktop.releaseLookups();
+    EXPECT_EQ(desktop.memoryReleases, 1);
+}
+
 TEST_F(MenuIcons, NothingIsLookedUpBeforeTheIconHasHadTimeToDock) {
     window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
     window.menu().commit();

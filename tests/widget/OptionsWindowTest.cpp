@@ -328,6 +328,7 @@ TEST_F(OptionsWindow, OkWritesTheListIntoTheSlotsAndSaves) {
     EXPECT_TRUE(mod.AutoStartOn);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(window.OptionsShowing);
+    EXPECT_EQ(desktop.memoryReleases, 1) << "what the window used was not handed back";
     DatabaseFormat::Content saved;
     ASSERT_FALSE(DatabaseFormat::read(database(), &saved).failed());
     EXPECT_EQ(saved.items, s);
@@ -369,6 +370,7 @@ TEST_F(OptionsWindow, OkStopsAtAnEntryWithoutPathBeforeChangingAnything) {
     EXPECT_TRUE(database().isNull());
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.OptionsShowing);
+    EXPECT_EQ(desktop.memoryReleases, 0);
     EXPECT_EQ(list.selectedCount(), 1);
     EXPECT_TRUE(list.isSelected(2));
     EXPECT_EQ(ui.lstItems->currentRow(), 2);
@@ -379,6 +381,7 @@ TEST_F(OptionsWindow, OkStopsAtAnEntryWithoutPathBeforeChangingAnything) {
     press(window, "cmdCancel");
     EXPECT_EQ(window.menu().mnuItems, before);
     EXPECT_FALSE(window.OptionsShowing);
+    EXPECT_EQ(desktop.memoryReleases, 1);
 }
 
 TEST_F(OptionsWindow, CancelDropsTheEditsAndIconClicksAreIgnoredWhileOpen) {
