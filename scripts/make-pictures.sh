@@ -15,6 +15,5 @@ done
 for size in 128 256; do
     rsvg-convert -w "$size" -h "$size" lanternwick.svg -o "../../data/icons/lanternwick-$size.png"
 done
-if [ -f vutro.svg ]; then
-    rsvg-convert -w 480 -h 480 vutro.svg -o vutro.png
-fi
+# The About window's picture is drawn from vutro.svg by Qt when the window is built: kept as
+# a 480-pixel PNG inside the program it was a fifth of the program file, mapped at every start.

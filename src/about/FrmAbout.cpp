@@ -82,7 +82,8 @@ void FrmAbout::build() {
         box.setColor(QPalette::Inactive, role, box.color(QPalette::Active, role));
     ui_->txtReadMe->setPalette(box);
 
-    ui_->imgVutro->setPixmap(QPixmap(QStringLiteral(":/windows/vutro.png")));
+    // Drawn from its SVG at 480 pixels (Qt's SVG image plugin), stretched to the control.
+    ui_->imgVutro->setPixmap(QPixmap(QStringLiteral(":/windows/vutro.svg")));
 
     FormScale::fitToFont(this);
     setFixedSize(size());

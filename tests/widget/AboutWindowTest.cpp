@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -63,6 +64,19 @@ TEST_F(AboutWindow, VersionLabelNamesTheBuildsPlatformAndKeepsTheVersionField) {
     EXPECT_EQ(control<QLabel>(about, "lbleMail")->toolTip(),
               QStringLiteral(" Click to Copy eMail Address. "));
     EXPECT_TRUE(control<QPlainTextEdit>(about, "txtReadMe")->isReadOnly());
+}
+
+// The picture is drawn from its SVG: 480 pixels square, the lantern's glow over the hill.
+TEST_F(AboutWindow, ThePictureIsDrawnWithItsGlow) {
+    about.show();
+    const QLabel* label = control<QLabel>(about, "imgVutro");
+    const QImage picture = label->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(480, 480));
+    EXPECT_TRUE(label->hasScaledContents());
+    const QColor belowTheLantern = picture.pixelColor(240, 380);
+    EXPECT_GT(belowTheLantern.red(), belowTheLantern.green() + 10) << "no glow: a dark hill";
+    const QColor skyAboveIt = picture.pixelColor(240, 60);
+    EXPECT_GT(skyAboveIt.blue(), skyAboveIt.red() + 30);
 }
 
 TEST_P(AboutSelection, FollowsTheHeadings) {
