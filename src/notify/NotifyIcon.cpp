@@ -79,3 +79,7 @@ void NotifyIcon::setMenuWithheld(bool withheld) {
 QRect NotifyIcon::geometry() const {
     return icon_->geometry();
 }
+
+std::optional<QPoint> NotifyIcon::pressPosition() const {
+    return icon_->pressPosition();
+}

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QRect>
 #include <QSystemTrayIcon>
+#include <optional>
 
 class QMenu;
 class TrayIcon;
@@ -32,6 +33,8 @@ public:
     void setMenuWithheld(bool withheld);
     // Where the icon is on the screen, where the tray tells it; else empty.
     QRect geometry() const;
+    // While a click's message is handled: where the press was, when the icon saw it.
+    std::optional<QPoint> pressPosition() const;
 
     // What the program says when no tray host has shown the icon a while after start.
     static QString unseenSummary();

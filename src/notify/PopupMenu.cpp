@@ -41,9 +41,9 @@ PopupMenu::PopupMenu(MenuModel& model, ItemIcons& icons, QWidget* parent)
     refresh();
 }
 
-void PopupMenu::popUpFromIcon(const QPoint& at, const QRect& iconArea) {
+void PopupMenu::popUpFromIcon(const QPoint& at, IconArea iconArea) {
     pressAt_ = at;
-    iconArea_ = iconArea;
+    iconArea_ = std::move(iconArea);
     openedByPress_.start();
     popup(at);
 }
@@ -52,8 +52,8 @@ bool PopupMenu::isSecondPressOnIcon(const QPoint& globalPos) const {
     if (!openedByPress_.isValid() || openedByPress_.elapsed() > QApplication::doubleClickInterval())
         return false;
     // Without the icon's place (hosts that do not say), a press where the first one was.
-    if (iconArea_.isValid())
-        return iconArea_.contains(globalPos);
+    if (const QRect area = iconArea_ ? iconArea_() : QRect(); area.isValid())
+        return area.contains(globalPos);
     return (globalPos - pressAt_).manhattanLength() <= QApplication::startDragDistance();
 }
 

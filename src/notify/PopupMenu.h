@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QElapsedTimer>
 #include <QMenu>
 #include <array>
@@ -26,8 +28,10 @@ public:
 
     // Opens the menu for a press on the icon. A second press on the icon within the
     // desktop's double-click interval is the double-click message, which opens the menu by
-    // itself: it leaves the menu open instead of closing it.
-    void popUpFromIcon(const QPoint& at, const QRect& iconArea);
+    // itself: it leaves the menu open instead of closing it. The icon's area is asked for only
+    // then (it can cost a round trip to the display server); empty where unknown.
+    using IconArea = std::function<QRect()>;
+    void popUpFromIcon(const QPoint& at, IconArea iconArea);
 
 signals:
     void itemChosen(int index);
@@ -49,5 +53,5 @@ private:
     ItemIcons& icons_;
     QElapsedTimer openedByPress_;
     QPoint pressAt_;
-    QRect iconArea_;
+    IconArea iconArea_;
 };

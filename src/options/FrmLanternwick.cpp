@@ -67,14 +67,14 @@ void FrmLanternwick::picNotifier_MouseMove(int mouseMessage) {
                            IconMouseMessage == NotifyIcon::WM_RBUTTONDOWN;
     // While Options is open any click finds it again (popUpAtPointer brings it up).
     if (OptionsShowing || opensMenu)
-        popUpAtPointer(notifyIcon_->geometry());
+        popUpAtPointer(notifyIcon_->pressPosition(), [this] { return notifyIcon_->geometry(); });
 }
 
 void FrmLanternwick::popUpMenuOnRequest() {
-    popUpAtPointer(QRect());
+    popUpAtPointer(std::nullopt, {});
 }
 
-void FrmLanternwick::popUpAtPointer(const QRect& iconArea) {
+void FrmLanternwick::popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea) {
     if (OptionsShowing) {
         // No menu while Options is open; a click finds the window again, also a minimised
         // one or one behind other windows.
@@ -83,7 +83,7 @@ void FrmLanternwick::popUpAtPointer(const QRect& iconArea) {
     }
     // Clicks reach the program only where the host does not draw the menu itself.
     if (desktop_.canPopUpAtCursor())
-        mnuMain_->popUpFromIcon(desktop_.pointerPosition(), iconArea);
+        mnuMain_->popUpFromIcon(press ? *press : desktop_.pointerPosition(), std::move(iconArea));
 }
 
 void FrmLanternwick::mnuItems_Click(int index) {

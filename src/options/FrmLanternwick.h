@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QPointer>
 #include <QUrl>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/MenuModel.h"
 #include "notify/MenuCommands.h"
@@ -103,8 +105,9 @@ private:
 
     // The icon's callback with the mouse message it carries.
     void picNotifier_MouseMove(int mouseMessage);
-    // The menu at the pointer, beside the icon's area where known; Options first if open.
-    void popUpAtPointer(const QRect& iconArea);
+    // The menu at the press (where the icon saw it) or else at the pointer, beside the icon's
+    // area where known; Options first if open.
+    void popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea);
     void Chiudi();
 
     std::unique_ptr<Ui::frmLanternwick> ui_;

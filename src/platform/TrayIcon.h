@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSystemTrayIcon>
 #include <memory>
+#include <optional>
 
 class QMenu;
 
@@ -24,6 +25,9 @@ public:
     void hide();
     // The icon's place on the screen where the platform tells it, else empty.
     QRect geometry() const;
+    // While `activated` is handled: where the press on the icon was, in screen pixels, when
+    // the icon saw the press itself (an XEmbed icon); else none.
+    std::optional<QPoint> pressPosition() const;
     // Whether a tray host shows the icon now: a watcher holds the item, or an XEmbed tray
     // runs for the XEmbed icon.
     bool hosted() const;

@@ -9,6 +9,7 @@
 #include "MainWindowFixture.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
+#include "platform/PressPlace.h"
 #include "platform/posix/DBusMenuExporter.h"
 
 namespace {
@@ -226,7 +227,7 @@ void pressAt(QWidget* menu, const QPoint& global) {
 TEST_F(MainWindowFixture, ASecondPressOnTheIconLeavesTheMenuOpenAnyOtherPressClosesIt) {
     PopupMenu* menu = window.mnuMain();
     // An icon in the top left corner; the menu opens beside it, down and to the right.
-    const QRect icon(0, 0, 24, 24);
+    const PopupMenu::IconArea icon = [] { return QRect(0, 0, 24, 24); };
     menu->popUpFromIcon(QPoint(24, 24), icon);
     ASSERT_TRUE(menu->isVisible());
     ASSERT_FALSE(menu->geometry().contains(QPoint(10, 10)));
@@ -239,4 +240,24 @@ TEST_F(MainWindowFixture, ASecondPressOnTheIconLeavesTheMenuOpenAnyOtherPressClo
     menu->popUpFromIcon(QPoint(24, 24), icon);
     pressAt(menu, QPoint(10, 300));
     EXPECT_FALSE(menu->isVisible()) << "a press elsewhere must close the menu";
+}
+
+// A press anywhere in the program is remembered with its place on the screen, so that the menu
+// can open there without asking the display server; a double click counts, a move does not.
+TEST(PressPlaceTest, RemembersWhereTheLatestPressWas) {
+    QWidget window;
+    PressPlace presses;
+    EXPECT_FALSE(presses.last().has_value());
+    auto send = [&](QEvent::Type type, QPoint global) {
+        QMouseEvent event(type, QPointF(1, 1), QPointF(global), Qt::RightButton,
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, QPoint(300, 200));
+    EXPECT_EQ(presses.last(), QPoint(300, 200));
+    send(QEvent::MouseMove, QPoint(5, 5));
+    EXPECT_EQ(presses.last(), QPoint(300, 200));
+    send(QEvent::MouseButtonDblClick, QPoint(310, 210));
+    EXPECT_EQ(presses.last(), QPoint(310, 210));
 }

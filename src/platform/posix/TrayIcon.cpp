@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "platform/PressPlace.h"
 #include "platform/posix/DBusMenuExporter.h"
 #include "platform/posix/StatusNotifierItem.h"
 
@@ -25,6 +26,8 @@ struct TrayIcon::Private {
     bool shown = false;
     bool registered = false; // a watcher holds the item; no XEmbed icon then
     QSystemTrayIcon* xembed = nullptr;
+    PressPlace* presses = nullptr; // with the XEmbed icon: its clicks are the program's presses
+    bool inXEmbedClick = false;
     StatusNotifierItem* item = nullptr;
     DBusMenuExporter* exporter = nullptr;
     QDBusServiceWatcher* watcher = nullptr;
@@ -115,8 +118,14 @@ struct TrayIcon::Private {
         if (!xembed) {
             xembed = new QSystemTrayIcon(icon, q);
             xembed->setToolTip(toolTip);
-            QObject::connect(xembed, &QSystemTrayIcon::activated, q,
-                             [this](auto reason) { emit q->activated(reason); });
+            presses = new PressPlace(xembed);
+            // Qt reports the click from within the press's own delivery: the latest press is
+            // this one.
+            QObject::connect(xembed, &QSystemTrayIcon::activated, q, [this](auto reason) {
+                inXEmbedClick = true;
+                emit q->activated(reason);
+                inXEmbedClick = false;
+            });
         }
         xembed->show();
     }
@@ -124,6 +133,7 @@ struct TrayIcon::Private {
     void dropXEmbed() {
         delete xembed;
         xembed = nullptr;
+        presses = nullptr;
     }
 };
 
@@ -175,6 +185,12 @@ void TrayIcon::hide() {
 
 QRect TrayIcon::geometry() const {
     return d_->xembed ? d_->xembed->geometry() : QRect();
+}
+
+std::optional<QPoint> TrayIcon::pressPosition() const {
+    if (!d_->inXEmbedClick || !d_->presses)
+        return std::nullopt;
+    return d_->presses->last();
 }
 
 bool TrayIcon::hosted() const {

@@ -34,6 +34,11 @@ QRect TrayIcon::geometry() const {
     return d_->icon->geometry();
 }
 
+// The shell reports clicks as messages without the press's place.
+std::optional<QPoint> TrayIcon::pressPosition() const {
+    return std::nullopt;
+}
+
 bool TrayIcon::hosted() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
