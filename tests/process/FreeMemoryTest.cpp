@@ -10,6 +10,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitizerHeap = true;
+#else
+constexpr bool sanitizerHeap = false;
+#endif
+
 // The heap's pages in memory now, as the kernel counts them.
 long heapKib() {
     QFile maps(QStringLiteral("/proc/self/smaps"));
@@ -32,9 +38,8 @@ long heapKib() {
 // A window's worth of small blocks freed in the middle of the heap stays with the program until
 // it asks for the pages to go back.
 TEST(FreeMemory, WhatTheHeapNoLongerUsesGoesBackOnceTheQueuedWorkIsDone) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
-#else
+    if (sanitizerHeap)
+        GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
     std::vector<std::unique_ptr<char[]>> blocks;
     for (int k = 0; k < 32 * 1024; ++k) {
         blocks.emplace_back(new char[1000]);
@@ -51,5 +56,4 @@ TEST(FreeMemory, WhatTheHeapNoLongerUsesGoesBackOnceTheQueuedWorkIsDone) {
     QCoreApplication::processEvents();
     EXPECT_LT(heapKib(), before - 24 * 1024);
     EXPECT_EQ(last[0], 1);
-#endif
 }
