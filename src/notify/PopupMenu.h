@@ -1,10 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include <QElapsedTimer>
 #include <QMenu>
 #include <array>
+#include <functional>
 
 #include "core/MenuModel.h"
 

@@ -19,9 +19,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#elif defined(_WIN32)
+#if defined(__GLIBC__) || defined(_WIN32)
 #include <malloc.h>
 #endif
 
