@@ -35,9 +35,7 @@ struct SingleInstance : ::testing::Test {
     QString startDocked() {
         if (!program->start())
             return {};
-        QString icon;
-        XSession::waitUntil([&] { return !(icon = session.dockedIcon()).isEmpty(); });
-        return icon;
+        return session.waitForDockedIcon();
     }
 
     int windowsOfTheFirstCopy() {

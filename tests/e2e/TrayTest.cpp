@@ -32,17 +32,11 @@ struct TrayDesktop : ::testing::Test {
         program->folder.writeDatabase(items, false);
     }
 
-    QString waitForDockedIcon() {
-        QString icon;
-        XSession::waitUntil([&] { return !(icon = session.dockedIcon()).isEmpty(); });
-        return icon;
-    }
-
     // Starts the tray host and the program; gives the docked icon, or an empty text.
     QString startDocked() {
         if (!session.startTrayHost() || !program->start())
             return {};
-        return waitForDockedIcon();
+        return session.waitForDockedIcon();
     }
 
     int visibleWindowCount() {
@@ -210,7 +204,7 @@ TEST_F(TrayDesktop, TheIconDocksWhenTheHostComesLateAndAgainAfterItRestarts) {
     ASSERT_TRUE(program->start());
     ASSERT_TRUE(XSession::waitUntil([&] { return program->running(); }));
     ASSERT_TRUE(session.startTrayHost());
-    EXPECT_FALSE(waitForDockedIcon().isEmpty()) << "no icon after the host started";
+    EXPECT_FALSE(session.waitForDockedIcon().isEmpty()) << "no icon after the host started";
 
     session.stopTrayHost();
     ASSERT_TRUE(XSession::waitUntil([&] { return session.dockedIcon().isEmpty(); }))
@@ -218,7 +212,7 @@ TEST_F(TrayDesktop, TheIconDocksWhenTheHostComesLateAndAgainAfterItRestarts) {
                .run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")})
                .toStdString();
     ASSERT_TRUE(session.startTrayHost());
-    const QString icon = waitForDockedIcon();
+    const QString icon = session.waitForDockedIcon();
     ASSERT_FALSE(icon.isEmpty()) << "no icon after the host restarted";
     EXPECT_TRUE(pressOpensMenu(icon, 3));
     EXPECT_TRUE(program->running());

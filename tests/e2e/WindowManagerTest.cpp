@@ -28,7 +28,8 @@ struct ManagedDesktop : ::testing::Test {
         items[0] = {QStringLiteral("Editor"), QStringLiteral("true"), false, true};
         program->folder.writeDatabase(items, false);
         ASSERT_TRUE(program->start());
-        ASSERT_TRUE(XSession::waitUntil([&] { return !(icon = session.dockedIcon()).isEmpty(); }));
+        icon = session.waitForDockedIcon();
+        ASSERT_FALSE(icon.isEmpty());
     }
 
     void key(const QString& name) {

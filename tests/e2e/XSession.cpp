@@ -374,6 +374,12 @@ bool XSession::waitForWindow(const QString& title, int timeoutMs) const {
         timeoutMs);
 }
 
+QString XSession::waitForDockedIcon() const {
+    QString icon;
+    waitUntil([&] { return !(icon = dockedIcon()).isEmpty(); });
+    return icon;
+}
+
 QString XSession::dockedIcon() const {
     // A docked icon is a window of the program's class inside the tray host's panel.
     const QStringList lines =

@@ -57,6 +57,8 @@ public:
     bool waitForWindow(const QString& title, int timeoutMs = 15000) const;
     // The program's icon window when it is docked in the tray host, else empty.
     QString dockedIcon() const;
+    // Waits for the program's icon to dock; the icon window, or empty if it never does.
+    QString waitForDockedIcon() const;
     bool screenshot(const QString& name, const QString& window = QStringLiteral("root")) const;
 
     static bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000);
