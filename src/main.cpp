@@ -22,6 +22,16 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
+    // Needs no display: the uninstaller ends a running copy this way, from any terminal.
+    if (Switches::isQuit(argumentString)) {
+        QCoreApplication core(argc, argv);
+        const QString why = BusResidence::askToQuit(Environment::programFolder());
+        if (why.isEmpty())
+            return 0;
+        std::fprintf(stderr, "%s\n", qPrintable(why));
+        return 1;
+    }
+
     const QString missing = Environment::missingDesktop();
     if (!missing.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(missing));
@@ -40,6 +50,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(programIcon());
     // The program lives in the tray: hiding its last window must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    Environment::neverRestartedBySession();
 
     const ModLanternwick values =
         fixProgramValues(Environment::programFolder(), Environment::logicalDpiX(),

@@ -10,4 +10,6 @@ struct ModLanternwick {
     int PixelTwipsY = 15;
     bool AutoStartOn = false;
     QString ArgumentString; // everything after the program's name on its command line
+    // The database read at start was rejected, and the first save keeps that file first.
+    bool DatabaseRejected = false;
 };

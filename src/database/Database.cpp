@@ -27,7 +27,8 @@ void LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs) {
                                Dialogs::Buttons::Ok);
         }
         // A file that cannot be read leaves no item behind; "Start Selected Items" keeps
-        // the state it had.
+        // the state it had. The file itself is kept at the first save.
+        mod.DatabaseRejected = error.number != LwError::FileNotFound;
         mod.AutoStartOn = false;
         for (ItemSlot& slot : menu.mnuItems)
             slot.clear();
@@ -36,6 +37,7 @@ void LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs) {
         return;
     }
 
+    mod.DatabaseRejected = false;
     mod.AutoStartOn = content.autoStart;
     menu.mnuItems = content.items;
     menu.mnuSeparatore1Visible = content.anyNamed;
@@ -43,15 +45,28 @@ void LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs) {
     menu.commit();
 }
 
-void SaveDatabase(const ModLanternwick& mod, const MenuModel& menu, Dialogs& dialogs,
+void SaveDatabase(ModLanternwick& mod, const MenuModel& menu, Dialogs& dialogs,
                   const QString& version) {
-    const QByteArray bytes =
-        DatabaseFormat::write(menu.mnuItems, mod.AutoStartOn, version, mod.ProgramFolder);
-    const LwError error = DatabaseFile::replace(databasePath(mod), bytes);
+    const QString path = databasePath(mod);
+    LwError error;
+    // A file rejected at start holds the user's items with a fault: it is kept before it
+    // is overwritten, so that a typo made by hand never costs them.
+    if (mod.DatabaseRejected) {
+        error = DatabaseFile::keepRejected(path);
+        if (error.number == LwError::FileNotFound)
+            error = LwError::none(); // removed meanwhile: nothing is left to keep
+        if (!error.failed())
+            mod.DatabaseRejected = false;
+    }
+    if (!error.failed()) {
+        const QByteArray bytes =
+            DatabaseFormat::write(menu.mnuItems, mod.AutoStartOn, version, mod.ProgramFolder);
+        error = DatabaseFile::replace(path, bytes);
+    }
     if (!error.failed())
         return;
     dialogs.messageBox(
-        QStringLiteral("Lanternwick Database (\"") + databasePath(mod) +
+        QStringLiteral("Lanternwick Database (\"") + path +
             QStringLiteral("\") Can NOT Be Saved:\r\n\r\n") + error.description + QLatin1Char('.'),
         QStringLiteral("Lanternwick - Warning!"), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
 }

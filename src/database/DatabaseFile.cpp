@@ -30,4 +30,16 @@ LwError replace(const QString& path, const QByteArray& bytes) {
     return FileAccess::replace(path, bytes);
 }
 
+QString rejectedPath(const QString& path) {
+    return path + QStringLiteral(".rejected");
+}
+
+LwError keepRejected(const QString& path) {
+    return FileAccess::copy(path, rejectedPath(path));
+}
+
+void removeStaleTemporaries(const QString& path) {
+    FileAccess::removeStaleTemporaries(path);
+}
+
 } // namespace DatabaseFile

@@ -15,4 +15,10 @@ constexpr int LinesNeeded = 97;
 // the file); only a regular file is read.
 LwError readAll(const QString& path, QByteArray* bytes);
 LwError replace(const QString& path, const QByteArray& bytes);
+// The name a rejected database is kept under, beside it.
+QString rejectedPath(const QString& path);
+// Keeps the file at path under rejectedPath(path), replacing an older one.
+LwError keepRejected(const QString& path);
+// Removes what saves that ended part-way left beside the database.
+void removeStaleTemporaries(const QString& path);
 } // namespace DatabaseFile

@@ -11,6 +11,9 @@
 #include "ui_frmLanternwick.h"
 #include "windows/ProgramIcon.h"
 
+#include <QApplication>
+#include <QTimer>
+
 FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter,
                                Desktop& desktop, QWidget* parent)
     : LazyDialog(parent), mod_(mod), dialogs_(dialogs), desktop_(desktop),
@@ -97,6 +100,15 @@ void FrmLanternwick::mnuStartItem_Click() {
 void FrmLanternwick::mnuQuitItem_Click() {
     Form_Unload();
     emit programEnded();
+}
+
+bool FrmLanternwick::quitOnRequest() {
+    if (unloaded_ || OptionsShowing || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return false;
+    // After the answer has gone out.
+    QTimer::singleShot(0, this, &FrmLanternwick::mnuQuitItem_Click);
+    return true;
 }
 
 void FrmLanternwick::Form_Unload() {

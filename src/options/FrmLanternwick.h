@@ -51,6 +51,11 @@ public:
 
     bool unloaded() const { return unloaded_; }
 
+    // Another program asks the program to end (the uninstaller): Exit, unless Options, a
+    // message or the menu is open, whose user would lose what is under way. True when the
+    // program is ending.
+    bool quitOnRequest();
+
     // Another start asked for the menu (a keyboard shortcut): as a click on the icon, at the
     // pointer, or Options to the front while it is open.
     void popUpMenuOnRequest();

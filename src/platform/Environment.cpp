@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSessionManager>
 #include <QStringList>
 
 #ifdef Q_OS_WIN
@@ -89,6 +90,14 @@ double logicalDpiX() {
 double logicalDpiY() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+void neverRestartedBySession() {
+    const auto never = [](QSessionManager& manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+    };
+    QObject::connect(qGuiApp, &QGuiApplication::saveStateRequest, qGuiApp, never);
+    QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, never);
 }
 
 } // namespace Environment

@@ -15,4 +15,8 @@ QString programFolder();
 // Logical dots per inch of the primary screen, horizontally and vertically.
 double logicalDpiX();
 double logicalDpiY();
+// Asks a session manager (XSMP, Windows' restart manager) never to start the program again at
+// the next login: the user's autostart entry or the user already does, and a restored copy
+// would only hand over to that one.
+void neverRestartedBySession();
 } // namespace Environment

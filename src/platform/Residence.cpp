@@ -3,12 +3,16 @@
 #include <QCryptographicHash>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusServiceWatcher>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 const QString objectPath = QStringLiteral("/org/example/Lanternwick/Residence");
 const QString interfaceName = QStringLiteral("org.example.Lanternwick.Residence");
 constexpr int answerMs = 2000;
+constexpr int endingMs = 10000;
 } // namespace
 
 QString BusResidence::serviceName(const QString& programFolder) {
@@ -52,4 +56,35 @@ bool BusResidence::claim() {
 
 void BusResidence::PopUpMenu() {
     emit menuRequested();
+}
+
+void BusResidence::Quit() {
+    if (quitHandler_ && quitHandler_())
+        return;
+    sendErrorReply(QStringLiteral("org.example.Lanternwick.Error.Busy"),
+                   QStringLiteral("Lanternwick is in use: close its Options window and its "
+                                  "messages, then try again."));
+}
+
+QString BusResidence::askToQuit(const QString& programFolder, const QDBusConnection& bus) {
+    if (!bus.isConnected() || !bus.interface())
+        return {}; // no session bus: no copy of this session can be reached, nor run resident
+    const QString service = serviceName(programFolder);
+    QDBusServiceWatcher watcher(service, bus, QDBusServiceWatcher::WatchForUnregistration);
+    QEventLoop loop;
+    QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, &QEventLoop::quit);
+    if (!bus.interface()->isServiceRegistered(service).value())
+        return {};
+    const QDBusMessage ask =
+        QDBusMessage::createMethodCall(service, objectPath, interfaceName, QStringLiteral("Quit"));
+    const QDBusMessage answer = bus.call(ask, QDBus::Block, answerMs);
+    if (answer.type() == QDBusMessage::ErrorMessage &&
+        answer.errorName() != QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+        return answer.errorMessage();
+    QTimer::singleShot(endingMs, &loop, &QEventLoop::quit);
+    if (bus.interface()->isServiceRegistered(service).value())
+        loop.exec();
+    if (bus.interface()->isServiceRegistered(service).value())
+        return QStringLiteral("Lanternwick did not end.");
+    return {};
 }

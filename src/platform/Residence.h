@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 // One resident copy per program folder, since each folder holds its own items. A start that
 // finds a copy from its folder running asks that copy to open its menu instead of staying.
@@ -16,16 +18,23 @@ public:
     // runs and has been asked to open its menu.
     virtual bool claim() = 0;
 
+    // Decides a request to end (made by the uninstaller): true when the program will end,
+    // false while the user is in the middle of something.
+    void setQuitHandler(std::function<bool()> handler) { quitHandler_ = std::move(handler); }
+
 signals:
     // A later start from the same folder asked for the menu.
     void menuRequested();
+
+protected:
+    std::function<bool()> quitHandler_;
 };
 
 // Through a name on the session bus, one for each folder: the bus gives it to exactly one of
 // two copies that start at the same moment, and takes it back when its owner ends in any
 // way (a copy killed with SIGKILL too), so nothing stale keeps the next start from docking.
 // Without a session bus every copy stays.
-class BusResidence : public Residence {
+class BusResidence : public Residence, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.example.Lanternwick.Residence")
 public:
@@ -37,8 +46,14 @@ public:
     // The bus name of the folder's resident copy.
     static QString serviceName(const QString& programFolder);
 
+    // Asks the folder's resident copy to end and waits until it has. Empty when none runs
+    // any more; else why it still runs, for a message.
+    static QString askToQuit(const QString& programFolder,
+                             const QDBusConnection& bus = QDBusConnection::sessionBus());
+
 public slots:
     Q_SCRIPTABLE void PopUpMenu();
+    Q_SCRIPTABLE void Quit();
 
 private:
     QDBusConnection bus_;

@@ -4,6 +4,7 @@
 #include "browse/FrmBrowse.h"
 #include "core/TextRules.h"
 #include "database/Database.h"
+#include "database/DatabaseFile.h"
 #include "options/FrmLanternwick.h"
 #include "platform/Desktop.h"
 #include "platform/Residence.h"
@@ -67,8 +68,11 @@ bool Program::Main() {
         frmLanternwick->mnuQuitItem_Click();
         return true;
     }
+    // Only the folder's resident copy saves, so what a save left half-done is stale now.
+    DatabaseFile::removeStaleTemporaries(databasePath(mod));
     QObject::connect(&residence_, &Residence::menuRequested, frmLanternwick.get(),
                      &FrmLanternwick::popUpMenuOnRequest);
+    residence_.setQuitHandler([this] { return frmLanternwick->quitOnRequest(); });
     menu.mnuOptionsItemEnabled = true;
     menu.mnuAboutItemEnabled = true;
     menu.commit();

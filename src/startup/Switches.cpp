@@ -15,15 +15,21 @@ bool isExit(const QString& arg) {
     return TextRules::trimSpaces(arg).toUpper() == QLatin1String("/EXIT");
 }
 
+bool isQuit(const QString& arg) {
+    return TextRules::trimSpaces(arg) == QLatin1String("--quit");
+}
+
 QString usage() {
     return QStringLiteral(
-        "Usage: lanternwick [/EXIT | /? | /HELP | /H]\n"
+        "Usage: lanternwick [/EXIT | /? | /HELP | /H | --quit]\n"
         "\n"
         "  (none)   puts Lanternwick's icon in the tray. If a copy started from the same\n"
         "           folder runs already, opens that copy's menu at the pointer instead.\n"
         "  /EXIT    with AutoStart on, starts the marked items and ends.\n"
         "  /?, /HELP, /H\n"
         "           prints this text and shows the About window; reads no items.\n"
+        "  --quit   ends the copy that runs from the same folder, unless its Options\n"
+        "           window or a message is open; status 1 and the reason if it still runs.\n"
         "\n"
         "The items are kept in Lanternwick.ini beside the program. See lanternwick(1).\n");
 }

@@ -6,6 +6,8 @@
 namespace Switches {
 bool isHelp(const QString& argumentString);
 bool isExit(const QString& argumentString);
+// "--quit": asks the copy that runs from the same folder to end (used by the uninstaller).
+bool isQuit(const QString& argumentString);
 // What the help switches print for a user at a terminal.
 QString usage();
 } // namespace Switches

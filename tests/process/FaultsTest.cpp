@@ -11,6 +11,7 @@
 
 #include "FakeDialogs.h"
 #include "QtPrinters.h"
+#include "Saver.h"
 #include "TempFolder.h"
 #include "database/DatabaseFormat.h"
 #include "notify/MenuCommands.h"
@@ -18,14 +19,6 @@
 #include "platform/Volumes.h"
 
 namespace {
-
-SlotArray saveLoopSlots(bool b) {
-    SlotArray items;
-    for (int k = 0; k < SlotCount; ++k)
-        items[k] = {QStringLiteral("Item %1").arg(k),
-                    b ? QString(20000, QLatin1Char('b')) : QStringLiteral("a"), b, true};
-    return items;
-}
 
 int openDescriptors() {
     return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()) - 2;
@@ -50,24 +43,22 @@ int zombieChildren() {
 
 TEST(SaveFaults, AKillAtAnyMomentLeavesTheOldOrTheNewFile) {
     TempFolder folder;
-    const QByteArray a = folder.database(saveLoopSlots(false), false);
-    const QByteArray b = folder.database(saveLoopSlots(true), true);
-    int sawA = 0, sawB = 0;
+    const QByteArray a = folder.database(saverSlots(false), false);
+    const QByteArray b = folder.database(saverSlots(true), true);
     for (int trial = 0; trial < 200; ++trial) {
         QProcess saver;
-        saver.start(QStringLiteral(LW_SAVE_LOOP_PATH), {folder.path()});
-        ASSERT_TRUE(saver.waitForStarted(10000));
-        QThread::usleep(2000 + QRandomGenerator::global()->bounded(30000));
+        saver.start(QStringLiteral(LW_SAVER_PATH), {folder.path(), QStringLiteral("loop")});
+        ASSERT_TRUE(saver.waitForStarted(30000));
+        // The saver reports each save that has completed: from the first on, some file is
+        // there, and the kill comes anywhere in the saves that follow.
+        ASSERT_TRUE(saver.waitForReadyRead(60000)) << "no save completed";
+        QThread::usleep(QRandomGenerator::global()->bounded(30000));
         ::kill(static_cast<pid_t>(saver.processId()), SIGKILL);
-        saver.waitForFinished(10000);
+        saver.waitForFinished(30000);
         ASSERT_EQ(saver.exitStatus(), QProcess::CrashExit) << "the saver stopped by itself";
         const QByteArray now = folder.read(QStringLiteral("Lanternwick.ini"));
-        if (now.isNull())
-            continue; // killed before its first save
         ASSERT_TRUE(now == a || now == b) << "trial " << trial << ": " << now.size() << " bytes";
-        (now == a ? sawA : sawB)++;
     }
-    EXPECT_GT(sawA + sawB, 150);
 }
 
 TEST(LaunchStress, AThousandLaunchesLeaveNoZombieAndNoDescriptor) {

@@ -383,6 +383,36 @@ TEST_F(DatabaseFixture, SavingKeepsOwnerModeAclAndAttributes) {
     EXPECT_STREQ(value, "kept");
 }
 
+TEST_F(DatabaseFixture, TheFirstSaveAfterARejectedReadKeepsTheRejectedFile) {
+    const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
+    const QString kept = DatabaseFile::rejectedPath(db);
+    EXPECT_EQ(kept, db + QStringLiteral(".rejected"));
+    QByteArray typo = validFile(true);
+    typo.replace("00-Sel=1", "00-Sel=yes");
+    folder.write(QStringLiteral("Lanternwick.ini"), typo);
+    folder.write(QStringLiteral("Lanternwick.ini.rejected"), "an older rejected file");
+    LoadDatabase(mod, menu, dialogs);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, expectedLoadMessage(QStringLiteral("The File Is CORRUPTED.")));
+
+    menu.mnuItems[0] = {QStringLiteral("New"), QStringLiteral("new"), false, true};
+    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(TempFolder::readFile(kept), typo);
+    EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")),
+              folder.database(menu.mnuItems, false));
+    // Later saves overwrite only the program's own file.
+    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    EXPECT_EQ(TempFolder::readFile(kept), typo);
+
+    // A missing file is no rejected one: nothing is kept.
+    QFile::remove(kept);
+    QFile::remove(db);
+    LoadDatabase(mod, menu, dialogs);
+    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    EXPECT_FALSE(QFile::exists(kept));
+}
+
 TEST_F(DatabaseFixture, ANewFileFollowsTheUmask) {
     const mode_t old = ::umask(027);
     SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));

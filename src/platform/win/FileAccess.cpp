@@ -2,6 +2,7 @@
 
 #include "platform/OsError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,7 +11,8 @@
 namespace FileAccess {
 
 RegularFile::~RegularFile() {
-    delete reinterpret_cast<QFile*>(handle_);
+    if (handle_ != -1)
+        delete reinterpret_cast<QFile*>(handle_);
 }
 
 LwError RegularFile::open(const QString& path) {
@@ -54,6 +56,34 @@ LwError replace(const QString& path, const QByteArray& bytes) {
     if (!file.commit() || file.error() != QFileDevice::NoError)
         return OsError::fromFile(file);
     return LwError::none();
+}
+
+LwError copy(const QString& from, const QString& to) {
+    RegularFile file;
+    if (const LwError error = file.open(from); error.failed())
+        return error;
+    auto* in = reinterpret_cast<QFile*>(file.handle_);
+    QSaveFile out(to);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly))
+        return OsError::fromFile(out);
+    while (!in->atEnd()) {
+        const QByteArray block = in->read(64 * 1024);
+        if (in->error() != QFileDevice::NoError)
+            return OsError::fromFile(*in);
+        if (out.write(block) != block.size())
+            break;
+    }
+    if (!out.flush() || out.error() != QFileDevice::NoError || !out.commit()) {
+        const LwError error = OsError::fromFile(out);
+        out.cancelWriting();
+        return error;
+    }
+    return LwError::none();
+}
+
+void removeStaleTemporaries(const QString&) {
+    // QSaveFile removes its own temporary file; a killed save leaves nothing to recognise.
 }
 
 } // namespace FileAccess

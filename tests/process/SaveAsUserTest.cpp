@@ -1,0 +1,227 @@
+// Saves by an ordinary user in the set-ups that a shared or private program folder gives, the
+// mode a new file has while it is written, and what saves ended part-way leave behind.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "QtPrinters.h"
+#include "Saver.h"
+#include "TempFolder.h"
+#include "database/DatabaseFile.h"
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+void setOwnerAndMode(const QString& path, uid_t uid, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::chown(name.constData(), uid, uid), 0);
+    ASSERT_EQ(::chmod(name.constData(), mode), 0);
+}
+
+QByteArray corrupted(const QByteArray& valid) {
+    QByteArray bytes = valid;
+    bytes.replace("01-Sel=1", "01-Sel=yes");
+    return bytes;
+}
+
+struct UserSaveCase {
+    const char* what;
+    bool folderWritable; // by the user who saves
+    bool fileIsTheUsers; // else root's
+    mode_t fileMode;
+    bool rejectedAtStart;
+    bool saved;
+    bool sameFile; // written in place
+    friend void PrintTo(const UserSaveCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class UserSave : public ::testing::TestWithParam<UserSaveCase> {};
+
+} // namespace
+
+TEST_P(UserSave, SavesWhereItMayAndNeverLosesTheItems) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to save as another user";
+    const UserSaveCase& c = GetParam();
+    TempFolder folder;
+    const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
+    const QByteArray old = c.rejectedAtStart ? corrupted(folder.database(saverSlots(true), false))
+                                             : folder.database(saverSlots(false), false);
+    folder.write(QStringLiteral("Lanternwick.ini"), old);
+    setOwnerAndMode(db, c.fileIsTheUsers ? Nobody : 0, c.fileMode);
+    setOwnerAndMode(folder.path(), c.folderWritable ? Nobody : 0, 0755);
+    const struct stat before = statOf(db);
+
+    const SaverOnce run(folder.path(), true);
+    ASSERT_NE(run.exitCode, -1) << "the saver did not end";
+    EXPECT_EQ(run.boxes.contains(QStringLiteral("The File Is CORRUPTED.")), c.rejectedAtStart);
+
+    const struct stat after = statOf(db);
+    // Owner and mode are the old file's in every case.
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (c.saved) {
+        EXPECT_FALSE(run.boxes.contains(QStringLiteral("Can NOT Be Saved")))
+            << run.boxes.toStdString();
+        EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")),
+                  folder.database(saverSlots(true), true));
+        EXPECT_EQ(after.st_ino == before.st_ino, c.sameFile);
+    } else {
+        EXPECT_TRUE(
+            run.boxes.contains(QStringLiteral("Can NOT Be Saved:\r\n\r\nPermission denied.")))
+            << run.boxes.toStdString();
+        EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")), old);
+    }
+    const QString kept = DatabaseFile::rejectedPath(db);
+    if (c.rejectedAtStart && c.saved) {
+        // The rejected items are kept byte for byte, as private as they were.
+        EXPECT_EQ(TempFolder::readFile(kept), old);
+        EXPECT_EQ(statOf(kept).st_mode, before.st_mode);
+    } else {
+        EXPECT_FALSE(QFile::exists(kept));
+    }
+    // No temporary file stays, whichever way the save went.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(),
+              c.rejectedAtStart && c.saved ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SetUps, UserSave,
+    ::testing::Values(
+        UserSaveCase{"own folder: replaced", true, true, 0600, false, true, false},
+        UserSaveCase{"shared folder, own file: in place", false, true, 0600, false, true, true},
+        UserSaveCase{"another user's file: in place, owner kept", true, false, 0666, false, true,
+                     true},
+        UserSaveCase{"a file the user may not write: refused", false, false, 0644, false, false,
+                     false},
+        UserSaveCase{"rejected at start: kept beside", true, true, 0600, true, true, false},
+        UserSaveCase{"rejected, nowhere to keep it: not overwritten", false, true, 0600, true,
+                     false, false}));
+
+TEST(UserSaveFaults, AFullDiskInPlacePutsTheOldContentBack) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs the superuser to mount a small file system";
+    TempFolder folder;
+    const QString mount = folder.file(QStringLiteral("small"));
+    QDir().mkpath(mount);
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=256k"), QStringLiteral("tmpfs"), mount}) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    const QString db = mount + QStringLiteral("/Lanternwick.ini");
+    TempFolder content;
+    const QByteArray old = content.database(saverSlots(false), false);
+    {
+        QFile f(db);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    setOwnerAndMode(db, Nobody, 0600);
+    setOwnerAndMode(folder.path(), 0, 0755);
+    setOwnerAndMode(mount, 0, 0755); // in place: the user may not make files here
+    {
+        // What is left is far less than the larger content (560 KB).
+        QFile filler(mount + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        ASSERT_EQ(filler.write(QByteArray(128 * 1024, 'x')), 128 * 1024);
+    }
+    const SaverOnce run(mount, true);
+    const QByteArray now = TempFolder::readFile(db);
+    QProcess::execute(QStringLiteral("umount"), {mount});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        run.boxes.contains(QStringLiteral("Can NOT Be Saved:\r\n\r\nNo space left on device.")))
+        << run.boxes.toStdString();
+    EXPECT_EQ(now, old);
+}
+
+namespace {
+struct CreateModeCase {
+    const char* what;
+    int oldMode; // -1: no old file
+    mode_t umask;
+    mode_t finalMode;
+    friend void PrintTo(const CreateModeCase& c, std::ostream* os) { *os << c.what; }
+};
+class CreateMode : public ::testing::TestWithParam<CreateModeCase> {};
+} // namespace
+
+// The mode that the new file is created with, as the kernel was asked for it: nobody else may
+// open it before its content is complete.
+TEST_P(CreateMode, TheNewFileIsTheOwnersAloneUntilComplete) {
+    const CreateModeCase& c = GetParam();
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty())
+        GTEST_SKIP() << "needs strace";
+    TempFolder folder;
+    const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
+    if (c.oldMode >= 0) {
+        folder.write(QStringLiteral("Lanternwick.ini"), folder.database(saverSlots(false), false));
+        ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), static_cast<mode_t>(c.oldMode)), 0);
+    }
+    const QString trace = folder.file(QStringLiteral("trace"));
+    const mode_t oldMask = ::umask(c.umask);
+    const SaverOnce run(folder.path(), false,
+                        {QStringLiteral("strace"), QStringLiteral("-f"), QStringLiteral("-e"),
+                         QStringLiteral("trace=open,openat,creat"), QStringLiteral("-o"), trace});
+    ::umask(oldMask);
+    ASSERT_EQ(run.exitCode, 0) << run.boxes.toStdString();
+    const QString log = QString::fromLocal8Bit(TempFolder::readFile(trace));
+    const QRegularExpression created(
+        QStringLiteral("open(at)?\\(.*Lanternwick\\.ini\\.[A-Za-z0-9]{6}\", [^)]*O_CREAT[^)]*, "
+                       "(0[0-7]+)\\)"));
+    const QRegularExpressionMatch match = created.match(log);
+    ASSERT_TRUE(match.hasMatch()) << log.toStdString();
+    EXPECT_EQ(match.captured(2).toUInt(nullptr, 8) & 077, 0u)
+        << "created as " << match.captured(2).toStdString();
+    EXPECT_EQ(statOf(db).st_mode & 07777, c.finalMode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CreateMode,
+                         ::testing::Values(CreateModeCase{"no old file", -1, 022, 0644},
+                                           CreateModeCase{"no old file, umask 027", -1, 027, 0640},
+                                           CreateModeCase{"private file", 0600, 022, 0600},
+                                           CreateModeCase{"group-readable file", 0640, 077, 0640},
+                                           CreateModeCase{"file for everyone", 0666, 022, 0666}));
+
+TEST(StaleSaves, OnlyTheUsersOwnLeftoversOfTheDatabaseAreRemoved) {
+    TempFolder folder;
+    const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
+    folder.write(QStringLiteral("Lanternwick.ini"), "items");
+    const QStringList stale = {QStringLiteral("Lanternwick.ini.a1B2c3"),
+                               QStringLiteral("Lanternwick.ini.ZZZZZZ")};
+    const QStringList kept = {
+        QStringLiteral("Lanternwick.ini.rejected"), QStringLiteral("Lanternwick.ini.abc"),
+        QStringLiteral("Lanternwick.ini.abcdefg"),  QStringLiteral("Lanternwick.ini.ab-def"),
+        QStringLiteral("Other.ini.abcdef"),         QStringLiteral("notes.txt")};
+    for (const QString& name : stale + kept)
+        folder.write(name, "x");
+    // Not a file, and another user's file: both stay.
+    QDir(folder.path()).mkdir(QStringLiteral("Lanternwick.ini.folder"));
+    QStringList alsoKept = kept;
+    alsoKept << QStringLiteral("Lanternwick.ini.folder");
+    if (::geteuid() == 0) {
+        folder.write(QStringLiteral("Lanternwick.ini.theirs"), "x");
+        setOwnerAndMode(folder.file(QStringLiteral("Lanternwick.ini.theirs")), Nobody, 0600);
+        alsoKept << QStringLiteral("Lanternwick.ini.theirs");
+    }
+    DatabaseFile::removeStaleTemporaries(db);
+    for (const QString& name : stale)
+        EXPECT_FALSE(QFile::exists(folder.file(name))) << name.toStdString();
+    for (const QString& name : alsoKept)
+        EXPECT_TRUE(QFileInfo::exists(folder.file(name))) << name.toStdString();
+    EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")), "items");
+}

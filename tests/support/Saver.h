@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include "core/MenuModel.h"
+
+// The two contents that the saver helper writes: the larger one makes a write take a while.
+inline SlotArray saverSlots(bool large) {
+    SlotArray items;
+    for (int k = 0; k < SlotCount; ++k)
+        items[k] = {QStringLiteral("Item %1").arg(k),
+                    large ? QString(20000, QLatin1Char('b')) : QStringLiteral("a"), large, true};
+    return items;
+}
+
+#ifdef LW_SAVER_PATH
+// The saver helper's "once" run in a folder: reads the database, then saves the larger
+// content. As the user nobody when asked (the caller must be the superuser).
+struct SaverOnce {
+    int exitCode = -1;
+    QString boxes; // every box's text, one after another
+
+    SaverOnce(const QString& folder, bool asNobody, const QStringList& prefix = {}) {
+        QStringList command = prefix;
+        if (asNobody)
+            command << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
+                    << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
+        command << QStringLiteral(LW_SAVER_PATH) << folder << QStringLiteral("once");
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        run.start(command.takeFirst(), command);
+        if (run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit)
+            exitCode = run.exitCode();
+        boxes = QString::fromLocal8Bit(run.readAllStandardOutput());
+    }
+};
+#endif

@@ -1,0 +1,64 @@
+// Saves the database as the program does, for tests that need a process of its own: one that
+// is killed part-way, or one that runs as another user.
+//   saver FOLDER loop   saves two contents in turn until it is killed, and writes one byte to
+//                       standard output after each save that has completed
+//   saver FOLDER once   reads the database as start-up does, then saves the larger content
+//                       once; every box shown is printed on standard output
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "core/MenuModel.h"
+#include "core/ModLanternwick.h"
+#include "database/Database.h"
+#include "platform/Dialogs.h"
+
+#include "Saver.h"
+
+namespace {
+struct PrintingDialogs : Dialogs {
+    bool stopOnBox = false;
+    int boxes = 0;
+    Answer messageBox(const QString& text, const QString&, Icon, Buttons) override {
+        if (stopOnBox)
+            std::exit(3);
+        ++boxes;
+        std::printf("%s\n", text.toLocal8Bit().constData());
+        return Answer::Ok;
+    }
+    QString inputBox(const QString&, const QString&, const QString&, int, int) override {
+        return {};
+    }
+};
+
+void fill(MenuModel& menu, ModLanternwick& mod, bool large) {
+    menu.mnuItems = saverSlots(large);
+    mod.AutoStartOn = large;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    ModLanternwick mod;
+    mod.ProgramFolder = QString::fromLocal8Bit(argv[1]);
+    mod.AppFolder = mod.ProgramFolder + QLatin1Char('/');
+    MenuModel menu;
+    PrintingDialogs dialogs;
+    if (std::strcmp(argv[2], "once") == 0) {
+        LoadDatabase(mod, menu, dialogs);
+        fill(menu, mod, true);
+        SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+        return dialogs.boxes > 0 ? 1 : 0;
+    }
+    dialogs.stopOnBox = true;
+    for (unsigned round = 0;; ++round) {
+        fill(menu, mod, round % 2 == 1);
+        SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+        if (::write(STDOUT_FILENO, "s", 1) != 1)
+            return 4;
+    }
+}
