@@ -2,60 +2,93 @@
 # Removes what install.sh put in place for the current user:
 #   uninstall.sh [--purge] [FOLDER]
 # FOLDER defaults to the folder this script is in when it is an installed Lanternwick, else to
-# ~/.local/opt/lanternwick. The items (Lanternwick.ini) stay in the folder unless --purge is
-# given.
+# ~/.local/opt/lanternwick. Only the files that FOLDER/install-manifest.txt lists and that are
+# still as installed are removed, then the folders the installation made, once empty; a
+# Lanternwick that runs from FOLDER is asked to end first. The items (Lanternwick.ini, and
+# Lanternwick.ini.rejected where a damaged file was kept) stay unless --purge is given.
 set -eu
 
-here=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "$0")" && pwd -P)
 purge=no
 folder=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --purge) purge=yes ;;
-    -h | --help) sed -n '2,6s/^# \{0,1\}//p' "$0"; exit 0 ;;
+    -h | --help) awk 'NR >= 2 && NR <= 8 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     -*) echo "uninstall.sh: unknown option $1" >&2; exit 2 ;;
     *) folder=$1 ;;
     esac
     shift
 done
 if [ -z "$folder" ]; then
-    if [ -x "$here/lanternwick" ]; then folder=$here; else folder=$HOME/.local/opt/lanternwick; fi
+    if [ -f "$here/install-manifest.txt" ]; then folder=$here; else folder=$HOME/.local/opt/lanternwick; fi
 fi
-data=${XDG_DATA_HOME:-$HOME/.local/share}
-config=${XDG_CONFIG_HOME:-$HOME/.config}
-if [ ! -f "$folder/share/applications/lanternwick.desktop" ]; then
-    echo "uninstall.sh: $folder holds no installed Lanternwick." >&2
+manifest=$folder/install-manifest.txt
+if [ ! -f "$manifest" ]; then
+    echo "uninstall.sh: $folder holds no installed Lanternwick (no install-manifest.txt)." >&2
     exit 1
 fi
-folder=$(cd "$folder" && pwd)
+folder=$(cd -P -- "$folder" && pwd -P)
+manifest=$folder/install-manifest.txt
+tab=$(printf '\t')
 
-xdg-desktop-menu uninstall --mode user --novendor lanternwick.desktop || true
-for size in 16 22 24 32 48 64 128 256; do
-    xdg-icon-resource uninstall --mode user --noupdate --context apps --size "$size" lanternwick ||
-        true
+# A running copy would keep its icon, and fail at its next save.
+if [ -x "$folder/lanternwick" ]; then
+    status=0
+    why=$("$folder/lanternwick" --quit 2>&1) || status=$?
+    if [ "$status" -eq 1 ]; then
+        echo "uninstall.sh: Lanternwick still runs from $folder: $why" >&2
+        echo "uninstall.sh: nothing was removed." >&2
+        exit 1
+    fi
+fi
+
+sum() { sha256sum <"$1" | cut -d' ' -f1; }
+# still_installed SUM PATH: the file is the one that was installed, unchanged.
+still_installed() { [ -f "$2" ] && [ ! -L "$2" ] && [ "$(sum "$2")" = "$1" ]; }
+
+# The icons are shared by every installation: they stay while another one's menu entry is
+# registered.
+menu_entry=${XDG_DATA_HOME:-$HOME/.local/share}/applications/lanternwick.desktop
+icons_shared=no
+if [ -e "$menu_entry" ]; then
+    ours=$(awk -F "$tab" -v p="$menu_entry" '$1 == "R" && $3 == p { print $2 }' "$manifest")
+    still_installed "$ours" "$menu_entry" || icons_shared=yes
+fi
+
+grep -v '^#' "$manifest" | while IFS="$tab" read -r kind value path; do
+    case "$kind" in
+    F) still_installed "$value" "$folder/$path" && rm -f "$folder/$path" ;;
+    R) still_installed "$value" "$path" && rm -f "$path" ;;
+    I) [ "$icons_shared" = no ] && still_installed "$value" "$path" && rm -f "$path" ;;
+    L) [ -L "$path" ] && [ "$(readlink "$path")" = "$value" ] && rm -f "$path" ;;
+    esac
+    true
 done
-rm -f "$data/icons/hicolor/scalable/apps/lanternwick.svg"
-xdg-icon-resource forceupdate --mode user || true
+xdg-desktop-menu forceupdate --mode user 2>/dev/null || true
+xdg-icon-resource forceupdate --mode user 2>/dev/null || true
 
-# Links and the autostart entry only where they are this folder's.
-points_here() { [ -L "$1" ] && [ "$(readlink "$1")" = "$2" ]; }
-points_here "$data/man/man1/lanternwick.1" "$folder/share/man/man1/lanternwick.1" &&
-    rm -f "$data/man/man1/lanternwick.1"
-points_here "$HOME/.local/bin/lanternwick" "$folder/lanternwick" && rm -f "$HOME/.local/bin/lanternwick"
-if [ -f "$config/autostart/lanternwick.desktop" ] &&
-    grep -qF "TryExec=$folder/lanternwick" "$config/autostart/lanternwick.desktop"; then
-    rm -f "$config/autostart/lanternwick.desktop"
-fi
-
-rm -rf "$folder/share"
-rm -f "$folder/lanternwick" "$folder/lanternwick-icons" "$folder/ReadMe.txt" "$folder/install.sh" \
-    "$folder/uninstall.sh"
 if [ "$purge" = yes ]; then
-    rm -f "$folder/Lanternwick.ini"
+    rm -f "$folder/Lanternwick.ini" "$folder/Lanternwick.ini.rejected"
+    # What saves that ended part-way left, where they are this user's.
+    find "$folder" -maxdepth 1 -type f -user "$(id -u)" \
+        -name 'Lanternwick.ini.[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]' \
+        -exec rm -f {} +
 fi
-rmdir "$folder" 2>/dev/null || true
+
+# The folders the installation made, deepest first, where nothing else is in them now.
+folders=$(awk -F "$tab" '$1 == "D" && $3 != "." { print $3 }' "$manifest" | LC_ALL=C sort -r)
+made_folder=$(awk -F "$tab" '$1 == "D" && $3 == "." { print "yes" }' "$manifest")
+rm -f "$manifest"
+printf '%s\n' "$folders" | while IFS= read -r dir; do
+    [ -z "$dir" ] || rmdir "$folder/$dir" 2>/dev/null || true
+done
+[ "$made_folder" != yes ] || rmdir "$folder" 2>/dev/null || true
+
 if [ -e "$folder/Lanternwick.ini" ]; then
     echo "Lanternwick is uninstalled; your items stay in $folder/Lanternwick.ini."
+elif [ -d "$folder" ]; then
+    echo "Lanternwick is uninstalled; $folder keeps the files that were not Lanternwick's."
 else
     echo "Lanternwick is uninstalled."
 fi

@@ -9,22 +9,10 @@ build=$2
 version=$3
 arch=$4
 
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check() { # check DESCRIPTION COMMAND...
-    what=$1
-    shift
-    "$@" >"$work/out" 2>&1 || { fail "$what"; cat "$work/out" >&2; }
-}
-user() { # a fresh user: home, data and configuration folders
-    export HOME="$work/$1" XDG_DATA_HOME="$work/$1/share" XDG_CONFIG_HOME="$work/$1/config"
-    mkdir -p "$HOME"
-}
+. "$here/lib.sh"
 entry_runs() { # entry_runs ENTRY PROGRAM: the entry starts exactly that program
     grep -qxF "Exec=\"$2\"" "$1" && grep -qxF "TryExec=$2" "$1"
 }
@@ -65,6 +53,9 @@ printf 'items' >"$folder/Lanternwick.ini"
 env -u DISPLAY -u WAYLAND_DISPLAY "$HOME/.local/bin/lanternwick" /? >"$work/usage" 2>/dev/null || true
 grep -q "^Usage: lanternwick" "$work/usage" || fail "the help switch printed no usage"
 
+[ -f "$folder/install-manifest.txt" ] || fail "install wrote no manifest"
+# Installing again over an installation is an update: its own files may be replaced.
+check "install.sh over an installation" sh "$source/scripts/install.sh" --autostart --build "$build" "$folder"
 check "uninstall.sh" sh "$folder/uninstall.sh"
 [ "$(cat "$folder/Lanternwick.ini")" = items ] || fail "uninstall did not keep the items"
 [ "$(ls -A "$folder")" = Lanternwick.ini ] || fail "uninstall left $(ls -A "$folder" | tr '\n' ' ')"
@@ -81,7 +72,8 @@ check "install.sh over kept items" sh "$source/scripts/install.sh" --build "$bui
 check "uninstall.sh --purge" sh "$folder/uninstall.sh" --purge
 [ -e "$folder" ] && fail "--purge left the folder"
 
-# --- From the release archive, as a user who does not build.
+# --- From the release archive, as a user who does not build; the hostile cases run as an
+# ordinary user (nobody) where the test runs as the superuser.
 user bob
 check "cpack" cpack --config "$build/CPackConfig.cmake" -B "$work/pack"
 archive="$work/pack/lanternwick-$version-Linux-$arch.tar.gz"
@@ -96,6 +88,17 @@ if [ -f "$archive" ]; then
         fail "the archive's entry does not start $installed/lanternwick"
     check "uninstall.sh from the installed folder" sh "$installed/uninstall.sh"
     [ -e "$XDG_DATA_HOME/applications/lanternwick.desktop" ] && fail "the entry stayed"
+
+    if [ "$(id -u)" -eq 0 ]; then
+        chmod 755 "$work"
+        mkdir "$work/as-user"
+        chown 65534:65534 "$work/as-user"
+        setpriv --reuid=65534 --regid=65534 --clear-groups sh "$here/user_cases.sh" "$top" "$work/as-user" ||
+            fail "the cases as an ordinary user"
+    else
+        mkdir "$work/as-user"
+        sh "$here/user_cases.sh" "$top" "$work/as-user" || fail "the cases as this user"
+    fi
 else
     fail "no archive named $(basename "$archive"): $(ls "$work/pack")"
 fi

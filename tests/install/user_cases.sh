@@ -1,0 +1,154 @@
+#!/bin/sh
+# What install.sh and uninstall.sh do to an ordinary user's files, run as that user: hostile
+# folder names, folders that hold the user's own files, two installations, kept items and a
+# running copy.
+#   user_cases.sh UNPACKED-ARCHIVE WORK-FOLDER
+set -eu
+top=$1
+work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib.sh"
+user carol
+
+entry="$XDG_DATA_HOME/applications/lanternwick.desktop"
+autostart="$XDG_CONFIG_HOME/autostart/lanternwick.desktop"
+link="$HOME/.local/bin/lanternwick"
+icon="$XDG_DATA_HOME/icons/hicolor/48x48/apps/lanternwick.png"
+
+# GIO starts exactly the installed program from ENTRY: the program is stood in for by a script
+# that records the path it was started as.
+gio_starts() { # gio_starts ENTRY PROGRAM
+    mv "$2" "$2.real"
+    printf '#!/bin/sh\nprintf "%%s" "$0" >"%s/started"\n' "$work" >"$2"
+    chmod +x "$2"
+    rm -f "$work/started"
+    gio launch "$1" >"$work/gio.out" 2>&1 || true
+    tries=0
+    while [ ! -s "$work/started" ] && [ $tries -lt 200 ]; do
+        sleep 0.05
+        tries=$((tries + 1))
+    done
+    started=$(cat "$work/started" 2>/dev/null || true)
+    mv -f "$2.real" "$2"
+    [ "$started" = "$2" ] || { cat "$work/gio.out" >&2; echo "started: $started" >&2; return 1; }
+}
+
+# --- Folder names that a desktop entry must escape, and one that once ran as a command.
+base="$work/names"
+mkdir -p "$base"
+for name in 'amp&x' 'pct%x' 'bs\x' 'dq"x' 'dollar$x' 'bt`x' 'sp x' "sq'x" 'q";id>~/PWNED|e;#'; do
+    folder="$base/$name/lanternwick"
+    if ! sh "$top/install.sh" --autostart "$folder" >"$work/out" 2>&1; then
+        fail "install into [$name]"
+        cat "$work/out" >&2
+        continue
+    fi
+    for e in "$entry" "$autostart"; do
+        check "[$name] $(basename "$(dirname "$e")") entry validates" desktop-file-validate "$e"
+        gio_starts "$e" "$folder/lanternwick" || fail "[$name] GIO does not start the program from $e"
+    done
+    check "uninstall from [$name]" sh "$folder/uninstall.sh"
+    for gone in "$entry" "$autostart" "$link" "$folder"; do
+        { [ -e "$gone" ] || [ -L "$gone" ]; } && fail "[$name] uninstall left $gone"
+    done
+done
+[ -e "$HOME/PWNED" ] && fail "a folder name ran as a command"
+
+# A line break cannot go into an entry: refused before anything is made.
+nl_folder="$base/line
+break"
+status=0
+sh "$top/install.sh" "$nl_folder" >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "a folder name with a line break: status $status, not 2"
+[ -e "$nl_folder" ] && fail "a folder name with a line break was made"
+[ -e "$entry" ] && fail "a folder name with a line break was registered"
+
+# --- Folders that hold the user's own files: refused, and nothing changes.
+mine="$work/mine"
+mkdir -p "$mine/share/mydata"
+echo db >"$mine/share/mydata/db.sqlite"
+echo "my readme" >"$mine/ReadMe.txt"
+echo "my script" >"$mine/install.sh"
+echo notes >"$mine/notes.txt"
+local_="$HOME/.local"
+mkdir -p "$local_/share/keyrings" "$local_/share/Trash/files" "$local_/share/applications" "$local_/bin"
+echo secret >"$local_/share/keyrings/login.keyring"
+echo trashed >"$local_/share/Trash/files/old.txt"
+printf '[Desktop Entry]\nType=Application\nName=Other\nExec=other\n' >"$local_/share/applications/other.desktop"
+echo tool >"$local_/bin/tool"
+for folder in "$mine" "$local_"; do
+    before=$(snapshot "$folder")
+    status=0
+    sh "$top/install.sh" "$folder" >"$work/out" 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "install into $folder, which holds the user's files: status $status, not 2"
+    [ -e "$entry" ] && fail "install into $folder registered an entry"
+    status=0
+    sh "$top/uninstall.sh" --purge "$folder" >"$work/out" 2>&1 || status=$?
+    [ "$status" -ne 0 ] || fail "uninstall of $folder, which holds no installation, succeeded"
+    [ "$(snapshot "$folder")" = "$before" ] || fail "install or uninstall changed $folder"
+done
+
+# --- Two installations: uninstalling one leaves the other's registration.
+a="$work/two/a"
+b="$work/two/b"
+check "install A" sh "$top/install.sh" "$a"
+check "install B" sh "$top/install.sh" "$b"
+check "uninstall A" sh "$a/uninstall.sh"
+grep -qxF "TryExec=$b/lanternwick" "$entry" 2>/dev/null || fail "uninstalling A removed B's menu entry"
+[ -f "$icon" ] || fail "uninstalling A removed the icons B uses"
+[ "$(readlink "$link")" = "$b/lanternwick" ] || fail "uninstalling A removed B's command"
+[ -e "$a" ] && fail "uninstall left A's folder"
+check "uninstall B" sh "$b/uninstall.sh"
+for gone in "$entry" "$icon" "$link" "$b"; do
+    { [ -e "$gone" ] || [ -L "$gone" ]; } && fail "uninstalling both left $gone"
+done
+
+# --- Items, kept files and the user's own files in an installed folder.
+kept="$work/kept/lanternwick"
+check "install for --purge" sh "$top/install.sh" "$kept"
+mkdir -p "$kept/share/mydata"
+echo db >"$kept/share/mydata/db.sqlite"
+echo notes >"$kept/notes.txt"
+echo "edited by the user" >>"$kept/ReadMe.txt"
+for f in Lanternwick.ini Lanternwick.ini.rejected Lanternwick.ini.Ab12Cd; do echo items >"$kept/$f"; done
+check "uninstall.sh --purge" sh "$kept/uninstall.sh" --purge
+left=$(cd "$kept" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
+[ "$left" = "./ReadMe.txt ./notes.txt ./share/mydata/db.sqlite " ] ||
+    fail "--purge should leave exactly the user's files, left: $left"
+
+# --- A running copy is asked to end before its files go.
+running="$work/running/lanternwick"
+check "install for a running copy" sh "$top/install.sh" "$running"
+bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 --nopidfile)
+bus_address=$(printf '%s\n' "$bus" | sed -n 1p)
+bus_pid=$(printf '%s\n' "$bus" | sed -n 2p)
+export DBUS_SESSION_BUS_ADDRESS="$bus_address"
+service="org.example.Lanternwick.Folder_$(printf '%s' "$running" | sha256sum | cut -c1-24)"
+QT_QPA_PLATFORM=offscreen "$running/lanternwick" >"$work/program.out" 2>&1 &
+program_pid=$!
+owned() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+        "string:$service" 2>/dev/null | grep -q 'boolean true'
+}
+tries=0
+while ! owned && [ $tries -lt 300 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+done
+owned || fail "the installed program did not take its folder's name"
+check "uninstall.sh with the program running" sh "$running/uninstall.sh"
+tries=0
+while kill -0 "$program_pid" 2>/dev/null && [ $tries -lt 300 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+done
+if kill -0 "$program_pid" 2>/dev/null; then
+    fail "uninstall left the program running"
+    kill "$program_pid"
+fi
+wait "$program_pid" 2>/dev/null || true
+[ -e "$running" ] && fail "uninstall left the running copy's folder"
+kill "$bus_pid"
+
+[ "$failures" -eq 0 ] && echo "ordinary-user install cases passed"
+exit "$failures"
