@@ -10,7 +10,8 @@ packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--plasma" ]; then
     packages="$packages libgtest-dev googletest xvfb xauth trayer xdotool imagemagick dbus
               x11-utils g++-mingw-w64-i686 fonts-dejavu-core acl sway waybar qt6-wayland
-              fuse3 libfuse3-dev desktop-file-utils appstream groff-base strace libglib2.0-bin
+              fuse3 libfuse3-dev desktop-file-utils appstream groff-base strace libglib2.0-bin x11-session-utils
+              x11-xserver-utils
               openbox tint2 xfwm4 xfce4-panel xfconf lxqt-panel"
 fi
 if [ "${1:-}" = "--plasma" ]; then

@@ -148,7 +148,7 @@ std::string panelName(const ::testing::TestParamInfo<Panel>& info) {
 
 TEST_P(RealPanel, TheIconAppearsWhenThePanelComesAfterTheProgramAndAfterARestart) {
     ASSERT_TRUE(program->start());
-    QThread::msleep(1000); // the program waits without any tray
+    ASSERT_TRUE(program->waitUntilAtRest()); // and waits without any tray
     ASSERT_TRUE(session.startPanel(GetParam()));
     EXPECT_TRUE(waitForLantern()) << "no icon when the panel came after the program";
     session.screenshot(QString::fromStdString(shotName("icon")));

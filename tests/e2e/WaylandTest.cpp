@@ -11,6 +11,7 @@
 #include "QtPrinters.h"
 
 #include "XSession.h"
+#include "platform/Residence.h"
 
 namespace {
 
@@ -168,6 +169,16 @@ protected:
         return program != nullptr;
     }
 
+    // Start-up is over and the program waits for events: its event loop answers a call.
+    bool programAtRest() {
+        const QString name = BusResidence::serviceName(path(QStringLiteral("app")));
+        return XSession::waitUntil([&] {
+            return dbus(name, QStringLiteral("/org/example/Lanternwick/Residence"),
+                        QStringLiteral("org.freedesktop.DBus.Introspectable.Introspect"))
+                .startsWith(QStringLiteral("method return"));
+        });
+    }
+
     QString dbus(const QString& destination, const QString& objectPath, const QString& method,
                  const QStringList& arguments = {}) {
         return run(QStringLiteral("dbus-send"),
@@ -222,7 +233,7 @@ protected:
 TEST_F(WaylandDesktop, TheItemRegistersWithABarBeforeAndAfterItAndItsMenuWorks) {
     // The bar comes after the program, as with an autostart entry at login.
     ASSERT_TRUE(startProgram());
-    QThread::msleep(1000);
+    ASSERT_TRUE(programAtRest());
     ASSERT_TRUE(startBar());
     ASSERT_TRUE(waitForItem()) << "the item never registered with a bar that came later";
     const QString item = registeredItem();

@@ -1,6 +1,9 @@
 #include "XSession.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,8 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <unistd.h>
+
+#include "platform/Residence.h"
 
 QProcessEnvironment XSession::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -465,6 +470,31 @@ ProgramUnderTest::startAnother(const QStringList& arguments,
     process->start(program_, arguments);
     process->waitForStarted(10000);
     return process;
+}
+
+bool ProgramUnderTest::waitUntilAtRest() const {
+    const QString address =
+        bus_.isEmpty() ? session_.environment().value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"))
+                       : bus_;
+    const QString connectionName = QStringLiteral("at-rest-%1").arg(pid());
+    bool atRest = false;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName);
+        const QString name = BusResidence::serviceName(folder.path());
+        // Calls to the program's objects are answered by its event loop, which runs once
+        // start-up is over.
+        atRest = bus.isConnected() && XSession::waitUntil([&] {
+                     return bus.interface()->isServiceRegistered(name).value();
+                 }) &&
+                 bus.call(QDBusMessage::createMethodCall(
+                              name, QStringLiteral("/org/example/Lanternwick/Residence"),
+                              QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                              QStringLiteral("Introspect")),
+                          QDBus::Block, 30000)
+                         .type() == QDBusMessage::ReplyMessage;
+    }
+    QDBusConnection::disconnectFromBus(connectionName);
+    return atRest;
 }
 
 qint64 ProgramUnderTest::pid() const {

@@ -97,6 +97,8 @@ public:
                  QProcess::ProcessChannelMode channels = QProcess::ForwardedChannels) const;
     qint64 pid() const;
     bool running() const;
+    // Waits until start-up is over and the program waits for events (it needs a session bus).
+    bool waitUntilAtRest() const;
     // How the program ended, for failure messages.
     std::string ending() const;
     bool waitForEnd(int timeoutMs = 15000);

@@ -10,4 +10,6 @@ struct FakeResidence : Residence {
         ++claims;
         return resident;
     }
+    // Another program's request to end, as the bus would deliver it.
+    bool askToQuit() { return quitHandler_ && quitHandler_(); }
 };

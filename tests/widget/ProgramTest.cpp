@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QDialog>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -117,6 +119,62 @@ TEST_F(ProgramFixture, ExitClosesTheOtherWindowsAndRemovesTheIcon) {
     EXPECT_FALSE(program->frmAbout->isVisible());
     EXPECT_FALSE(program->frmLanternwick->notifyIcon()->present());
 }
+
+TEST_F(ProgramFixture, AQuitRequestEndsTheProgramUnlessTheUserIsInTheMiddleOfSomething) {
+    auto program = make(QString());
+    ASSERT_FALSE(program->Main());
+    QSignalSpy ended(program->frmLanternwick.get(), &FrmLanternwick::programEnded);
+    // Options open: its edits would be lost.
+    program->frmLanternwick->mnuMain()->mnuOptionsItem->trigger();
+    ASSERT_TRUE(program->frmLanternwick->OptionsShowing);
+    EXPECT_FALSE(residence.askToQuit());
+    press(*program->frmLanternwick, "cmdCancel");
+    // A modal box open: the handler that opened it waits for its answer.
+    QDialog box;
+    bool duringBox = true;
+    QTimer::singleShot(0, &box, [&] {
+        duringBox = residence.askToQuit();
+        box.reject();
+    });
+    box.exec();
+    EXPECT_FALSE(duringBox);
+    EXPECT_EQ(ended.count(), 0);
+    // At rest: it ends, once the answer has gone out.
+    EXPECT_TRUE(residence.askToQuit());
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_TRUE(ended.wait(5000));
+    EXPECT_FALSE(program->frmLanternwick->notifyIcon()->present());
+}
+
+struct StaleCase {
+    const char* argument;
+    bool autoStart;
+    bool resident;
+    bool removed;
+    friend void PrintTo(const StaleCase& c, std::ostream* os) {
+        *os << "'" << c.argument << "'" << (c.resident ? "" : ", another copy runs");
+    }
+};
+class StaleSavesAtStart : public ProgramFixture, public ::testing::WithParamInterface<StaleCase> {};
+
+// Only the folder's resident copy saves, so only it may take what a save left half-done.
+TEST_P(StaleSavesAtStart, AreRemovedByTheResidentCopyOnly) {
+    const StaleCase& c = GetParam();
+    writeDatabase(c.autoStart);
+    folder.write(QStringLiteral("Lanternwick.ini.Ab12Cd"), "half a save");
+    folder.write(QStringLiteral("notes.txt"), "the user's");
+    residence.resident = c.resident;
+    auto program = make(QString::fromLatin1(c.argument));
+    program->Main();
+    EXPECT_EQ(QFile::exists(folder.file(QStringLiteral("Lanternwick.ini.Ab12Cd"))), !c.removed);
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("notes.txt"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StaleSavesAtStart,
+                         ::testing::Values(StaleCase{"", false, true, true},
+                                           StaleCase{"", false, false, false},
+                                           StaleCase{"/EXIT", true, true, false},
+                                           StaleCase{"/EXIT", false, true, true}));
 
 TEST_F(ProgramFixture, ThePopUpMenuHasItsEntriesInOrderAndChoosingKeepsTheMark) {
     writeDatabase(false);
