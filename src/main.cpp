@@ -3,6 +3,7 @@
 
 #include "options/FrmLanternwick.h"
 #include "platform/Desktop.h"
+#include "platform/DisplayCheck.h"
 #include "platform/Environment.h"
 #include "platform/ProcessStarter.h"
 #include "platform/QtDialogs.h"
@@ -32,7 +33,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const QString missing = Environment::missingDesktop();
+    QString missing = Environment::missingDesktop();
+    if (missing.isEmpty())
+        missing = unreachableDisplay();
     if (!missing.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(missing));
         return 1;

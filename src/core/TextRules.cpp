@@ -21,6 +21,19 @@ QString withoutLineBreaks(QString text) {
     return text;
 }
 
+QString shownLabel(const QString& name) {
+    QString shown;
+    shown.reserve(name.size());
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        const bool bidi = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+        if (!control && !bidi)
+            shown += c;
+    }
+    return shown;
+}
+
 int roundHalfEven(double value) {
     return static_cast<int>(std::nearbyint(value));
 }

@@ -8,6 +8,10 @@ namespace TextRules {
 QString trimSpaces(const QString& text);
 QString withoutLineBreaks(QString text);
 int roundHalfEven(double value);
+// A name as menus show it: without control characters (C0, DEL, C1) and without the
+// bidirectional embeddings, overrides and isolates that could make it read as another text.
+// The stored name keeps them.
+QString shownLabel(const QString& name);
 } // namespace TextRules
 
 using TextRules::withoutLineBreaks;

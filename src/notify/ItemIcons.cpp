@@ -1,6 +1,6 @@
 #include "notify/ItemIcons.h"
 
-#include <QFileInfo>
+#include <QPixmap>
 #include <QTimer>
 
 #include "platform/Desktop.h"
@@ -53,9 +53,13 @@ void ItemIcons::takeResults(const QStringList& asked,
         const QString& key = answer->key;
         keys_.insert(line, key);
         QIcon icon;
-        if (answer->icon.startsWith(QLatin1Char('/'))) {
-            if (QFileInfo::exists(answer->icon))
-                icon = QIcon(answer->icon);
+        // A file's picture comes as data, read by the lookup: no file that an entry names is
+        // opened here (a FIFO would hold the window thread for good).
+        if (answer->icon.startsWith(QLatin1String(ApplicationIcons::dataPrefix))) {
+            QPixmap picture;
+            if (picture.loadFromData(QByteArray::fromBase64(
+                    answer->icon.mid(int(sizeof ApplicationIcons::dataPrefix) - 1).toLatin1())))
+                icon = QIcon(picture);
         } else if (!answer->icon.isEmpty() && QIcon::hasThemeIcon(answer->icon)) {
             icon = QIcon::fromTheme(answer->icon);
         }

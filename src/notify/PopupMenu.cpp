@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include "core/TextRules.h"
 #include "notify/ItemIcons.h"
 #include "notify/MenuStyle.h"
 
@@ -71,7 +72,7 @@ void PopupMenu::refresh() {
     for (int k = 0; k < SlotCount; ++k) {
         const ItemSlot& slot = model_.mnuItems[k];
         QAction* item = mnuItems[k];
-        item->setText(slot.Caption);
+        item->setText(TextRules::shownLabel(slot.Caption));
         // Only marked items draw a check mark; an unmarked one shows no empty box.
         item->setCheckable(slot.Checked);
         item->setChecked(slot.Checked);

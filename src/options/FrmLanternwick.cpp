@@ -78,6 +78,10 @@ void FrmLanternwick::popUpMenuOnRequest() {
 }
 
 void FrmLanternwick::popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea) {
+    // A box that a command opened waits for its answer: as the menu could not be used then,
+    // a click or a request changes nothing (and opens no box inside the box).
+    if (QGuiApplication::modalWindow())
+        return;
     if (OptionsShowing) {
         // No menu while Options is open; a click finds the window again, also a minimised
         // one or one behind other windows.

@@ -19,9 +19,13 @@ QString entryOf(const QString& key);
 // The file name of the key's program, for a theme icon named like it.
 QString programName(const QString& key);
 
-// The installed applications' icons for these keys, by key: a theme icon's name or an icon
-// file's path. Keys without an application with an icon are left out. It reads every
-// installed desktop entry once: call it away from the window thread. Safe in any thread.
+// An icon given as its picture: this prefix, then the file's bytes in base64.
+constexpr char dataPrefix[] = "data:";
+
+// The installed applications' icons for these keys, by key: a theme icon's name or the
+// picture of an icon file (dataPrefix). Keys without an application with an icon are left out. It
+// reads every installed desktop entry once: call it away from the window thread. Safe in any
+// thread.
 QHash<QString, QString> find(const QStringList& keys);
 
 // For each command line its key (keyFor) and its application's icon (find), empty when none.

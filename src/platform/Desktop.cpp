@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationIcons.h"
 #include "platform/FrameExtents.h"
+#include "platform/SessionBus.h"
 #include "platform/Volumes.h"
 
 #include <QApplication>
@@ -75,7 +76,7 @@ QString SystemDesktop::volumeHolding(const QString& path) const {
 
 void SystemDesktop::notify(const QString& summary, const QString& text) {
     std::fprintf(stderr, "lanternwick: %s. %s\n", qPrintable(summary), qPrintable(text));
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = SessionBus::connection();
     if (!bus.isConnected())
         return;
     const QString service = QStringLiteral("org.freedesktop.Notifications");
@@ -105,6 +106,9 @@ void SystemDesktop::findApplicationIcons(const QStringList& commandLines, QObjec
                          done({});
                          helper->deleteLater();
                      });
+    // A lookup that hangs (a file system that does not answer) is ended: what it answered
+    // by then counts, the rest is asked again at the next change of the items.
+    QTimer::singleShot(iconHelperLimitMs, helper, [helper] { helper->kill(); });
     helper->setStandardErrorFile(QProcess::nullDevice());
     helper->start(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                       ApplicationIcons::helperName(),

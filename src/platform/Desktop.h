@@ -73,6 +73,10 @@ public:
                               IconsFound done) override;
     void releaseFreeMemory() override;
 
+    // The icon lookup's time: it reads small files of the user's and the system's, and
+    // ends in a fraction of a second unless something holds it.
+    static constexpr int iconHelperLimitMs = 5000;
+
 private:
     int twipsX_;
     int twipsY_;

@@ -8,10 +8,15 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "platform/ProcessFile.h"
+#include "platform/SessionBus.h"
+
+#include <cstdio>
+
 namespace {
 const QString objectPath = QStringLiteral("/org/example/Lanternwick/Residence");
 const QString interfaceName = QStringLiteral("org.example.Lanternwick.Residence");
-constexpr int answerMs = 2000;
+constexpr int answerMs = 1000;
 constexpr int endingMs = 10000;
 } // namespace
 
@@ -23,35 +28,77 @@ QString BusResidence::serviceName(const QString& programFolder) {
            QString::fromLatin1(key.toHex().left(24));
 }
 
+BusResidence::BusResidence(const QString& programFolder, QObject* parent)
+    : Residence(parent), service_(serviceName(programFolder)) {
+    SessionBus::onReturn(this, [this] { busReturned(); });
+}
+
 BusResidence::BusResidence(const QString& programFolder, const QDBusConnection& bus,
                            QObject* parent)
-    : Residence(parent), bus_(bus), service_(serviceName(programFolder)) {}
+    : Residence(parent), fixedBus_(bus), service_(serviceName(programFolder)) {}
+
+QDBusConnection BusResidence::bus() const {
+    return fixedBus_ ? *fixedBus_ : SessionBus::connection();
+}
 
 bool BusResidence::claim() {
-    if (resident_ || !bus_.isConnected() || !bus_.interface())
+    QDBusConnection bus = this->bus();
+    if (resident_ || !bus.isConnected() || !bus.interface())
         return true;
     // The object answers before the name can be seen, so no request finds it missing.
-    bus_.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
+    bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
     // Twice: the copy that held the name may end between the two steps.
     for (int attempt = 0; attempt < 2; ++attempt) {
         const auto owned =
-            bus_.interface()->registerService(service_, QDBusConnectionInterface::DontQueueService,
-                                              QDBusConnectionInterface::DontAllowReplacement);
+            bus.interface()->registerService(service_, QDBusConnectionInterface::DontQueueService,
+                                             QDBusConnectionInterface::DontAllowReplacement);
         if (!owned.isValid())
             break; // the bus did not answer: stay, as without one
         if (owned.value() == QDBusConnectionInterface::ServiceRegistered) {
             resident_ = true;
             return true;
         }
+        // Only a copy of this program from this folder is handed the start: another program
+        // that took the name would make every start end unseen.
+        const qint64 owner = bus.interface()->servicePid(service_).value();
+        if (owner > 0 && !runsThisProgram(owner)) {
+            alone(QStringLiteral("the bus name of this folder is held by another program "
+                                 "(process %1)")
+                      .arg(owner));
+            break;
+        }
         const QDBusMessage ask = QDBusMessage::createMethodCall(service_, objectPath, interfaceName,
                                                                 QStringLiteral("PopUpMenu"));
-        if (bus_.call(ask, QDBus::Block, answerMs).type() == QDBusMessage::ReplyMessage) {
-            bus_.unregisterObject(objectPath);
+        const QDBusMessage answer = bus.call(ask, QDBus::Block, answerMs);
+        if (answer.type() == QDBusMessage::ReplyMessage) {
+            bus.unregisterObject(objectPath);
             return false;
         }
+        if (answer.errorName() != QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") &&
+            answer.errorName() != QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+            // Stopped or hung: a start must not wait for it.
+            alone(QStringLiteral("the copy that runs from this folder (process %1) does not "
+                                 "answer")
+                      .arg(owner));
+            break;
+        }
     }
-    bus_.unregisterObject(objectPath);
+    bus.unregisterObject(objectPath);
     return true;
+}
+
+void BusResidence::alone(const QString& why) {
+    std::fprintf(stderr, "Lanternwick: %s; this copy starts on its own.\n", qPrintable(why));
+}
+
+// The folder's name again on the new bus, so that later starts find this copy.
+void BusResidence::busReturned() {
+    if (!resident_)
+        return;
+    QDBusConnection bus = this->bus();
+    bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableSlots);
+    bus.interface()->registerService(service_, QDBusConnectionInterface::DontQueueService,
+                                     QDBusConnectionInterface::DontAllowReplacement);
 }
 
 void BusResidence::PopUpMenu() {

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // One resident copy per program folder, since each folder holds its own items. A start that
 // finds a copy from its folder running asks that copy to open its menu instead of staying.
@@ -38,9 +39,11 @@ class BusResidence : public Residence, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.example.Lanternwick.Residence")
 public:
-    explicit BusResidence(const QString& programFolder,
-                          const QDBusConnection& bus = QDBusConnection::sessionBus(),
-                          QObject* parent = nullptr);
+    // On the program's session bus, and on it again when the bus comes back after a loss.
+    explicit BusResidence(const QString& programFolder, QObject* parent = nullptr);
+    // On this connection only.
+    BusResidence(const QString& programFolder, const QDBusConnection& bus,
+                 QObject* parent = nullptr);
     bool claim() override;
 
     // The bus name of the folder's resident copy.
@@ -56,7 +59,12 @@ public slots:
     Q_SCRIPTABLE void Quit();
 
 private:
-    QDBusConnection bus_;
+    QDBusConnection bus() const;
+    void busReturned();
+    // A start that stays although the name is taken says why, on standard error.
+    static void alone(const QString& why);
+
+    std::optional<QDBusConnection> fixedBus_;
     QString service_;
     bool resident_ = false;
 };

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QIcon>
 #include <QImage>
 #include <QSignalSpy>
@@ -14,12 +15,16 @@
 
 namespace {
 
-// A solid picture as an item's icon, found by a scripted desktop.
-QString solidPicture(const TempFolder& folder, const QString& name, const QColor& color) {
+// A solid picture as an item's icon, found by a scripted desktop: the lookup answers with
+// the picture's data.
+QString solidPicture(const QColor& color) {
     QImage image(64, 64, QImage::Format_ARGB32);
     image.fill(color);
-    image.save(folder.file(name));
-    return folder.file(name);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QLatin1String(ApplicationIcons::dataPrefix) + QString::fromLatin1(png.toBase64());
 }
 
 bool reddish(QRgb pixel) {
@@ -37,7 +42,7 @@ QRect redArea(const QImage& image) {
 }
 
 struct MenuIcons : MainWindowFixture {
-    QString red = solidPicture(folder, QStringLiteral("red.png"), Qt::red);
+    QString red = solidPicture(Qt::red);
     MenuIcons() {
         desktop.findIcons = [this](const QStringList& keys) {
             QHash<QString, QString> icons;

@@ -1,7 +1,12 @@
 #include "platform/ApplicationIcons.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
+#include <utility>
+#include <vector>
 
 #include "core/LocalText.h"
 #include "platform/posix/Gio.h"
@@ -11,18 +16,47 @@ namespace ApplicationIcons {
 namespace {
 
 // An entry's Icon value: a name in the icon theme (given with an extension now and then,
-// which the theme lookup does not want) or an absolute file path.
+// which the theme lookup does not want), or the picture itself where it names a file: the
+// launcher then never opens a file of an entry's choosing.
 QString iconOf(const Gio& gio, GDesktopAppInfo* info) {
     gchar* icon = gio.getString(info, "Icon");
     QString value = QString::fromUtf8(icon).trimmed();
     g_free(icon);
-    if (!value.startsWith(QLatin1Char('/'))) {
-        for (const char* extension : {".png", ".svg", ".xpm"}) {
-            if (value.endsWith(QLatin1String(extension)))
-                value.chop(4);
-        }
+    if (value.startsWith(QLatin1Char('/'))) {
+        const std::optional<QByteArray> picture = Gio::smallRegularFile(value);
+        return picture && !picture->isEmpty()
+                   ? QString::fromLatin1(dataPrefix) + QString::fromLatin1(picture->toBase64())
+                   : QString();
+    }
+    for (const char* extension : {".png", ".svg", ".xpm"}) {
+        if (value.endsWith(QLatin1String(extension)))
+            value.chop(4);
     }
     return value;
+}
+
+// The installed applications' entries by desktop file id, in the order of precedence of the
+// data folders (the user's first): the first entry of an id hides later ones.
+std::vector<std::pair<QString, QString>> installedEntries() {
+    std::vector<std::pair<QString, QString>> entries;
+    QSet<QString> seen;
+    for (const QString& folder :
+         QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        // System files (FIFOs, devices) are listed too, to be refused when read, not skipped
+        // in silence; links to folders are not followed, so no loop can hold the lookup.
+        QDirIterator it(folder, {QStringLiteral("*.desktop")},
+                        QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QString id = QDir(folder).relativeFilePath(path);
+            id.replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                entries.emplace_back(id, path);
+            }
+        }
+    }
+    return entries;
 }
 
 // Where a program named in an entry is, as the starter would find it.
@@ -43,14 +77,19 @@ bool sameProgram(const QString& a, const QString& b) {
 }
 
 QString entryIcon(const Gio& gio, const QString& id) {
-    GDesktopAppInfo* info = nullptr;
-    if (id.startsWith(QLatin1Char('/')))
-        info = gio.newFromFilename(LocalText::encode(id).constData());
-    else
-        info = gio.newFromId(
-            (id.endsWith(QLatin1String(".desktop")) ? id : id + QStringLiteral(".desktop"))
-                .toUtf8()
-                .constData());
+    QString path = id;
+    if (!id.startsWith(QLatin1Char('/'))) {
+        const QString wanted =
+            id.endsWith(QLatin1String(".desktop")) ? id : id + QStringLiteral(".desktop");
+        path.clear();
+        for (const auto& [entryId, entryPath] : installedEntries()) {
+            if (entryId == wanted) {
+                path = entryPath;
+                break;
+            }
+        }
+    }
+    GDesktopAppInfo* info = path.isEmpty() ? nullptr : gio.loadEntry(path);
     if (!info)
         return {};
     const QString icon = gio.isHidden(info) ? QString() : iconOf(gio, info);
@@ -78,10 +117,13 @@ QHash<QString, QString> find(const QStringList& keys) {
     if (programs.isEmpty())
         return icons;
     // Every installed application once; an entry shown in menus wins over a hidden helper.
-    GList* all = gio->getAll();
+    std::vector<GDesktopAppInfo*> all;
+    for (const auto& entry : installedEntries()) {
+        if (GDesktopAppInfo* info = gio->loadEntry(entry.second))
+            all.push_back(info);
+    }
     for (const bool shownOnly : {true, false}) {
-        for (GList* node = all; node; node = node->next) {
-            auto* info = static_cast<GDesktopAppInfo*>(node->data);
+        for (GDesktopAppInfo* info : all) {
             GAppInfo* app = Gio::app(info);
             if (gio->shouldShow(app) != shownOnly || gio->isHidden(info))
                 continue;
@@ -99,7 +141,8 @@ QHash<QString, QString> find(const QStringList& keys) {
             }
         }
     }
-    g_list_free_full(all, reinterpret_cast<GDestroyNotify>(gio->unref));
+    for (GDesktopAppInfo* info : all)
+        gio->unref(info);
     return icons;
 }
 

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "core/TextRules.h"
+
 namespace {
 
 class MenuChangeFilter : public QObject {
@@ -84,18 +86,33 @@ void DBusMenuExporter::scheduleUpdate() {
     if (updatePending_)
         return;
     updatePending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        updatePending_ = false;
-        const QList<QVariantMap> now = exportedEntries();
-        QList<DBusMenuItem> updated;
-        QList<DBusMenuItemKeys> removed;
-        const bool iconsOnly = onlyIconsChanged(now, &updated, &removed);
-        announced_ = now;
-        if (iconsOnly)
-            emit ItemsPropertiesUpdated(updated, removed);
-        else
-            emit LayoutUpdated(++revision_, 0);
-    });
+    QTimer::singleShot(0, this, &DBusMenuExporter::flushUpdate);
+}
+
+void DBusMenuExporter::flushUpdate() {
+    if (!updatePending_)
+        return;
+    updatePending_ = false;
+    const QList<QVariantMap> now = exportedEntries();
+    if (now == announced_ && revision_ > 1)
+        return;
+    QList<DBusMenuItem> updated;
+    QList<DBusMenuItemKeys> removed;
+    const bool iconsOnly = onlyIconsChanged(now, &updated, &removed);
+    announced_ = now;
+    if (iconsOnly)
+        emit ItemsPropertiesUpdated(updated, removed);
+    else
+        emit LayoutUpdated(++revision_, 0);
+}
+
+bool DBusMenuExporter::acceptsCommands() const {
+    return menu_ && !withheld_ && !QGuiApplication::modalWindow();
+}
+
+void DBusMenuExporter::refuse(const QString& text) {
+    if (calledFromDBus())
+        sendErrorReply(QDBusError::InvalidArgs, text);
 }
 
 QList<QVariantMap> DBusMenuExporter::exportedEntries() const {
@@ -174,7 +191,7 @@ QVariantMap DBusMenuExporter::properties(int id, const QStringList& names) const
         if (a->isSeparator()) {
             props.insert(QStringLiteral("type"), QStringLiteral("separator"));
         } else {
-            props.insert(QStringLiteral("label"), label(a->text()));
+            props.insert(QStringLiteral("label"), label(TextRules::shownLabel(a->text())));
             if (a->isCheckable()) {
                 props.insert(QStringLiteral("toggle-type"), QStringLiteral("checkmark"));
                 props.insert(QStringLiteral("toggle-state"), a->isChecked() ? 1 : 0);
@@ -204,7 +221,12 @@ QVariantMap DBusMenuExporter::properties(int id, const QStringList& names) const
 
 uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
                                  DBusMenuLayoutItem& layout) {
+    flushUpdate();
     layout = {};
+    if (!exists(parentId)) {
+        refuse(QStringLiteral("No menu entry %1").arg(parentId));
+        return revision_;
+    }
     layout.id = parentId;
     layout.properties = properties(parentId, propertyNames);
     // Only the root has children; a withheld menu has none.
@@ -218,27 +240,73 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
 
 QList<DBusMenuItem> DBusMenuExporter::GetGroupProperties(const QList<int>& ids,
                                                          const QStringList& propertyNames) {
-    QList<DBusMenuItem> items;
-    for (int id : ids) {
-        if (exists(id))
-            items << DBusMenuItem{id, properties(id, propertyNames)};
+    flushUpdate();
+    // At most one answer for each entry that exists, however long and repeated the request:
+    // an empty one asks for every entry.
+    QList<int> wanted;
+    const int count = menu_ && !withheld_ ? static_cast<int>(menu_->actions().size()) : 0;
+    if (ids.isEmpty()) {
+        for (int id = 0; id <= count; ++id)
+            wanted << id;
+    } else {
+        QList<bool> seen(count + 1, false);
+        for (int id : ids) {
+            if (id >= 0 && id <= count && !seen[id] && exists(id)) {
+                seen[id] = true;
+                wanted << id;
+            }
+        }
     }
+    QList<DBusMenuItem> items;
+    for (int id : wanted)
+        items << DBusMenuItem{id, properties(id, propertyNames)};
     return items;
 }
 
 QDBusVariant DBusMenuExporter::GetProperty(int id, const QString& name) {
-    return QDBusVariant(properties(id, {name}).value(name));
+    flushUpdate();
+    // What the protocol gives an entry that does not say: left out of the layout, and still
+    // answered when a host asks for it by name.
+    static const QVariantMap defaults{
+        {QStringLiteral("type"), QStringLiteral("standard")},
+        {QStringLiteral("label"), QString()},
+        {QStringLiteral("enabled"), true},
+        {QStringLiteral("visible"), true},
+        {QStringLiteral("icon-name"), QString()},
+        {QStringLiteral("icon-data"), QByteArray()},
+        {QStringLiteral("toggle-type"), QString()},
+        {QStringLiteral("toggle-state"), -1},
+        {QStringLiteral("children-display"), QString()},
+        {QStringLiteral("disposition"), QStringLiteral("normal")},
+        {QStringLiteral("accessible-desc"), QString()},
+    };
+    if (!exists(id)) {
+        refuse(QStringLiteral("No menu entry %1").arg(id));
+        return QDBusVariant(QString());
+    }
+    const QVariantMap props = properties(id, {name});
+    if (props.contains(name))
+        return QDBusVariant(props.value(name));
+    if (defaults.contains(name))
+        return QDBusVariant(defaults.value(name));
+    refuse(QStringLiteral("No menu property \"%1\"").arg(name));
+    return QDBusVariant(QString());
 }
 
 void DBusMenuExporter::Event(int id, const QString& eventId, const QDBusVariant&, uint) {
-    if (eventId != QLatin1String("clicked"))
+    if (eventId != QLatin1String("clicked") || !acceptsCommands())
         return;
     QAction* a = action(id);
     if (!a || a->isSeparator() || !a->isEnabled() || !a->isVisible())
         return;
     // The reply goes out first: the chosen command may open a modal box, and the host must
-    // not wait for it.
-    QTimer::singleShot(0, a, [a] { a->trigger(); });
+    // not wait for it. Clicks queued meanwhile run only if the menu still takes commands:
+    // not once Options has opened, nor inside the box a command opened.
+    QPointer<QAction> chosen = a;
+    QTimer::singleShot(0, this, [this, chosen] {
+        if (chosen && chosen->isEnabled() && chosen->isVisible() && acceptsCommands())
+            chosen->trigger();
+    });
 }
 
 QList<int> DBusMenuExporter::EventGroup(const QList<DBusMenuEvent>& events) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QHash>
 #include <QObject>
@@ -12,8 +13,10 @@ class QIcon;
 class QMenu;
 
 // Gives a QMenu to hosts that draw menus themselves, over com.canonical.dbusmenu. Entries
-// are numbered by their place in the menu from 1 (0 is the root), which never changes here.
-class DBusMenuExporter : public QObject {
+// are numbered by their place in the menu from 1 (0 is the root): the menu's entries are
+// made once and only shown or hidden, so an entry keeps its number for the program's life.
+// Every call is answered, with an error for an entry or a property that does not exist.
+class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
     Q_PROPERTY(uint Version READ version)
@@ -64,6 +67,14 @@ private:
     QByteArray png(const QIcon& icon) const;
     void scheduleUpdate();
     QList<QVariantMap> exportedEntries() const;
+    // Sends what changed now, if a change is waiting: a reply never holds content that is
+    // newer than the revision it names.
+    void flushUpdate();
+    // A command that a host's click would run now: not while the menu is withheld or a box
+    // that a command opened waits for its answer.
+    bool acceptsCommands() const;
+    // Answers the call being handled with an error (where it came over the bus).
+    void refuse(const QString& text);
     // Icons found after the host has the menu go out as changed properties: a new layout
     // makes some hosts (LXQt) drop a menu they are just showing.
     bool onlyIconsChanged(const QList<QVariantMap>& now, QList<DBusMenuItem>* updated,

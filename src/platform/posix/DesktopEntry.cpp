@@ -1,13 +1,12 @@
 #include "platform/DroppedFile.h"
 
-#include "core/LocalText.h"
 #include "platform/posix/Gio.h"
 
 bool readDesktopEntry(const QString& path, QString* name, QString* exec, bool* inTerminal) {
     const Gio* gio = Gio::get();
     if (!gio)
         return false;
-    GDesktopAppInfo* info = gio->newFromFilename(LocalText::encode(path).constData());
+    GDesktopAppInfo* info = gio->loadEntry(path);
     if (!info)
         return false;
     const char* commandLine = gio->getCommandline(Gio::app(info));

@@ -2,6 +2,8 @@
 
 #include <QLibrary>
 
+#include "platform/FileAccess.h"
+
 namespace {
 
 template <class F> void resolve(QLibrary& library, F& function, const char* name, bool& complete) {
@@ -15,17 +17,18 @@ Gio load() {
     if (!library.load())
         return {};
     bool complete = true;
-    resolve(library, gio.newFromFilename, "g_desktop_app_info_new_from_filename", complete);
-    resolve(library, gio.newFromId, "g_desktop_app_info_new", complete);
     resolve(library, gio.isHidden, "g_desktop_app_info_get_is_hidden", complete);
     resolve(library, gio.getBoolean, "g_desktop_app_info_get_boolean", complete);
     resolve(library, gio.getString, "g_desktop_app_info_get_string", complete);
-    resolve(library, gio.getAll, "g_app_info_get_all", complete);
     resolve(library, gio.getName, "g_app_info_get_name", complete);
     resolve(library, gio.getCommandline, "g_app_info_get_commandline", complete);
     resolve(library, gio.getExecutable, "g_app_info_get_executable", complete);
     resolve(library, gio.shouldShow, "g_app_info_should_show", complete);
     resolve(library, gio.unref, "g_object_unref", complete);
+    resolve(library, gio.newFromKeyfile, "g_desktop_app_info_new_from_keyfile", complete);
+    resolve(library, gio.keyFileNew, "g_key_file_new", complete);
+    resolve(library, gio.keyFileLoad, "g_key_file_load_from_data", complete);
+    resolve(library, gio.keyFileUnref, "g_key_file_unref", complete);
     return complete ? gio : Gio{};
 }
 
@@ -35,4 +38,28 @@ const Gio* Gio::get() {
     // Loaded once, by whichever thread asks first.
     static const Gio gio = load();
     return gio.unref ? &gio : nullptr;
+}
+
+std::optional<QByteArray> Gio::smallRegularFile(const QString& path) {
+    FileAccess::RegularFile file;
+    if (file.open(path).failed())
+        return std::nullopt;
+    QByteArray bytes("");
+    if (file.read(MaxFileBytes + 1, &bytes).failed() || bytes.size() > MaxFileBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+GDesktopAppInfo* Gio::loadEntry(const QString& path) const {
+    // GIO would open the file itself, and wait for ever on a FIFO or read a huge file whole.
+    const std::optional<QByteArray> bytes = smallRegularFile(path);
+    if (!bytes)
+        return nullptr;
+    GKeyFile* keys = keyFileNew();
+    GDesktopAppInfo* info = nullptr;
+    if (keyFileLoad(keys, bytes->constData(), static_cast<gsize>(bytes->size()), G_KEY_FILE_NONE,
+                    nullptr))
+        info = newFromKeyfile(keys);
+    keyFileUnref(keys); // the entry keeps its own reference
+    return info;
 }

@@ -43,7 +43,8 @@ void StatusNotifierItem::setMenuWithheld(bool withheld) {
     if (withheld == menuWithheld_)
         return;
     menuWithheld_ = withheld;
-    // There is no signal for the menu properties; hosts read every property again on these.
+    emit NewMenu();
+    // Hosts that do not know NewMenu read every property again on these.
     emit NewTitle();
     emit NewToolTip();
 }

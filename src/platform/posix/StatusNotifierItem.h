@@ -76,6 +76,7 @@ signals:
     Q_SCRIPTABLE void NewOverlayIcon();
     Q_SCRIPTABLE void NewToolTip();
     Q_SCRIPTABLE void NewStatus(const QString& status);
+    Q_SCRIPTABLE void NewMenu();
 
 private:
     void click(QSystemTrayIcon::ActivationReason reason);

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include "platform/PressPlace.h"
+#include "platform/SessionBus.h"
 #include "platform/posix/DBusMenuExporter.h"
 #include "platform/posix/StatusNotifierItem.h"
 
@@ -35,10 +36,10 @@ struct TrayIcon::Private {
     bool nameHeld = false;
     quint64 attempt = 0;
 
-    // The objects hosts read are put on the session bus once; the bus name that makes the
-    // item visible is held only while the icon is shown.
+    // The objects hosts read are made once and put on the session bus, again after the bus
+    // came back; the bus name that makes the item visible is held only while the icon is shown.
     bool exportOnBus() {
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusConnection bus = SessionBus::connection();
         if (!bus.isConnected())
             return false;
         if (item)
@@ -59,9 +60,6 @@ struct TrayIcon::Private {
                 emit q->activated(QSystemTrayIcon::Context);
         });
         item->setMenuWithheld(withheld);
-        const auto contents = QDBusConnection::ExportScriptableContents;
-        bus.registerObject(StatusNotifierItem::path(), item, contents);
-        bus.registerObject(DBusMenuExporter::path(), exporter, contents);
         watcher = new QDBusServiceWatcher(watcherService, bus,
                                           QDBusServiceWatcher::WatchForOwnerChange, q);
         QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, q,
@@ -71,9 +69,26 @@ struct TrayIcon::Private {
             registered = false;
             fallBack();
         });
+        putObjectsOn(bus);
         serviceName = QStringLiteral("org.kde.StatusNotifierItem-%1-1")
                           .arg(QCoreApplication::applicationPid());
         return true;
+    }
+
+    void putObjectsOn(QDBusConnection bus) {
+        const auto contents = QDBusConnection::ExportScriptableContents;
+        bus.registerObject(StatusNotifierItem::path(), item, contents);
+        bus.registerObject(DBusMenuExporter::path(), exporter, contents);
+        watcher->setConnection(bus);
+    }
+
+    // A new bus knows nothing of the item: its objects, its name and its watcher again.
+    void busReturned() {
+        if (item)
+            putObjectsOn(SessionBus::connection());
+        nameHeld = false;
+        registered = false;
+        registerWithWatcher();
     }
 
     // Asks the watcher to take the item; without one (or without a bus) the XEmbed icon
@@ -83,7 +98,7 @@ struct TrayIcon::Private {
             fallBack();
             return;
         }
-        QDBusConnection bus = QDBusConnection::sessionBus();
+        QDBusConnection bus = SessionBus::connection();
         if (!nameHeld) {
             nameHeld = bus.registerService(serviceName);
             if (!nameHeld) {
@@ -142,6 +157,7 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
     d_->q = this;
     d_->icon = icon;
     d_->toolTip = toolTip;
+    SessionBus::onReturn(this, [this] { d_->busReturned(); });
 }
 
 // The icon goes before the menu that it may still point to.
@@ -178,7 +194,7 @@ void TrayIcon::hide() {
     d_->dropXEmbed();
     // Giving up the name is what tells hosts that the item is gone.
     if (d_->nameHeld)
-        QDBusConnection::sessionBus().unregisterService(d_->serviceName);
+        SessionBus::connection().unregisterService(d_->serviceName);
     d_->nameHeld = false;
     d_->registered = false;
 }
