@@ -1,7 +1,9 @@
 #include "platform/SessionBus.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +31,25 @@ private slots:
     }
 
 private:
+    // The bus at the session's address. A bus started again there has a new identity, so
+    // the address's "guid", which would make libdbus refuse it, is left out.
+    static QDBusConnection reconnect() {
+        const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+        if (address.isEmpty())
+            return QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+        QStringList ways = address.split(QLatin1Char(';'));
+        for (QString& way : ways) {
+            QStringList keys = way.split(QLatin1Char(','));
+            keys.erase(std::remove_if(keys.begin(), keys.end(),
+                                      [](const QString& key) {
+                                          return key.startsWith(QLatin1String("guid="));
+                                      }),
+                       keys.end());
+            way = keys.join(QLatin1Char(','));
+        }
+        return QDBusConnection::connectToBus(ways.join(QLatin1Char(';')), connectionName);
+    }
+
     void watch(QDBusConnection bus) {
         if (bus.isConnected())
             bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
@@ -38,8 +59,7 @@ private:
 
     void tryAgain() {
         QDBusConnection::disconnectFromBus(connectionName);
-        QDBusConnection bus =
-            QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName);
+        QDBusConnection bus = reconnect();
         if (!bus.isConnected()) {
             wait_ = qMin(wait_ * 2, SessionBus::lastRetryMs);
             retry_.start(wait_);

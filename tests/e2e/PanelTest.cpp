@@ -220,3 +220,25 @@ INSTANTIATE_TEST_SUITE_P(Panels, RealPanel,
 
 // Plasma is large and slow to set itself up: its own command runs it (see the README).
 INSTANTIATE_TEST_SUITE_P(Plasma, RealPanel, ::testing::Values(Panel::Plasma), panelName);
+
+namespace {
+// The session bus itself ends and a new one starts at its address, as after a crash of the
+// bus daemon: the panel starts again on the new bus, and so must the program's item.
+class BusRestart : public RealPanel {};
+} // namespace
+
+TEST_P(BusRestart, TheIconAndTheSingleInstanceComeBackWithANewBus) {
+    ASSERT_TRUE(startBoth());
+    session.stopPanel();
+    ASSERT_TRUE(session.restartBus());
+    ASSERT_TRUE(session.startPanel(GetParam()));
+    EXPECT_TRUE(waitForLantern()) << "no icon after the session bus restarted";
+    // The folder's name is the program's again: a second start hands over and ends.
+    auto second = program->startAnother();
+    EXPECT_TRUE(second->waitForFinished(15000) && second->exitCode() == 0)
+        << "a second start stayed beside the running copy";
+    EXPECT_TRUE(program->running()) << program->ending();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, BusRestart, ::testing::Values(Panel::LxqtStatusNotifier),
+                         panelName);

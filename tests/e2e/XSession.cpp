@@ -77,6 +77,12 @@ bool XSession::startBus() {
         QDir(home_->path()).mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(home_->file(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // At a fixed place, so that a bus started again is found where the first one was.
+    busSocket_ = home_->file(QStringLiteral("runtime/bus"));
+    return startBusProcess();
+}
+
+bool XSession::startBusProcess() {
     bus_ = std::make_unique<QProcess>();
     // Services the bus starts on demand (xfconfd for the Xfce panel) read the same folders;
     // the bus tells them its own address.
@@ -85,11 +91,18 @@ bool XSession::startBus() {
     bus_->setProcessEnvironment(env);
     bus_->start(QStringLiteral("dbus-daemon"),
                 {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                 QStringLiteral("--address=unix:path=") + busSocket_,
                  QStringLiteral("--print-address=1")});
     if (!bus_->waitForStarted(10000) || !waitUntil([&] { return bus_->canReadLine(); }, 10000))
         return false;
     busAddress_ = QString::fromUtf8(bus_->readLine()).trimmed();
     return !busAddress_.isEmpty();
+}
+
+bool XSession::restartBus() {
+    stop(bus_);
+    QFile::remove(busSocket_);
+    return startBusProcess();
 }
 
 namespace {
@@ -465,6 +478,8 @@ ProgramUnderTest::startAnother(const QStringList& arguments,
     QProcessEnvironment env = session_.environment();
     if (!bus_.isEmpty())
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_);
+    for (const QString& name : extra_.keys())
+        env.insert(name, extra_.value(name));
     process->setProcessEnvironment(env);
     process->setProcessChannelMode(channels);
     process->start(program_, arguments);

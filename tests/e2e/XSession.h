@@ -31,6 +31,9 @@ public:
     // A private session bus, with configuration and runtime folders of the session's own;
     // every process started afterwards (the program too) uses it.
     bool startBus();
+    // Ends the session bus and starts a new one at the same address, as after a crash of the
+    // bus daemon; programs connected to the old one lose their connection.
+    bool restartBus();
     bool startPanel(Panel panel);
     void stopPanel();
     // The panel's process and those it started (Xfce runs its plugins apart).
@@ -65,6 +68,7 @@ public:
 
 private:
     bool startTrayHostOnce();
+    bool startBusProcess();
     std::unique_ptr<QProcess> start(const QString& program, const QStringList& arguments) const;
     static void stop(std::unique_ptr<QProcess>& process);
 
@@ -77,6 +81,7 @@ private:
     // What a desktop session runs beside its panel and keeps when the panel restarts.
     std::vector<std::unique_ptr<QProcess>> sessionServices_;
     QString busAddress_;
+    QString busSocket_;
     QString desktopName_;
     std::unique_ptr<TempFolder> home_;
 };
@@ -90,6 +95,8 @@ public:
     TempFolder folder;
     // Runs the program on this session bus instead of the session's.
     void setSessionBus(const QString& address) { bus_ = address; }
+    // One more variable in the program's environment.
+    void setEnvironment(const QString& name, const QString& value) { extra_.insert(name, value); }
     bool start(const QStringList& arguments = {});
     // Another start of the same program from the same folder, beside this one.
     std::unique_ptr<QProcess>
@@ -108,5 +115,6 @@ private:
     const XSession& session_;
     QString program_;
     QString bus_;
+    QProcessEnvironment extra_;
     std::unique_ptr<QProcess> process_;
 };

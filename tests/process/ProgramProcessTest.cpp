@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/stat.h>
 
 #include "QtPrinters.h"
@@ -114,10 +115,27 @@ TEST_F(ProgramRun, QtsOwnOptionsHaveNoEffect) {
     EXPECT_TRUE(stillRunning()) << "ended with status " << process.exitCode();
 }
 
-TEST_F(ProgramRun, WithoutADisplayItSaysSoAndEnds) {
+namespace {
+struct DisplayCase {
+    const char* what;
+    const char* display; // null: not set
+    const char* wayland;
+    const char* said;
+    friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.what; }
+};
+class WithoutADisplay : public ProgramRun, public ::testing::WithParamInterface<DisplayCase> {};
+} // namespace
+
+// Qt's platform plugin would abort (status 134, a core file): one line and status 1 instead.
+TEST_P(WithoutADisplay, ItSaysSoAndEnds) {
+    const DisplayCase& c = GetParam();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         env.remove(QString::fromLatin1(name));
+    if (c.display)
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+    if (c.wayland)
+        env.insert(QStringLiteral("WAYLAND_DISPLAY"), QString::fromLatin1(c.wayland));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setWorkingDirectory(folder.path());
@@ -127,10 +145,19 @@ TEST_F(ProgramRun, WithoutADisplayItSaysSoAndEnds) {
     EXPECT_EQ(process.exitCode(), 1);
     const QString error = QString::fromLocal8Bit(process.readAllStandardError());
     EXPECT_EQ(error.count(QLatin1Char('\n')), 1) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("DISPLAY")));
+    EXPECT_TRUE(error.contains(QString::fromLatin1(c.said))) << error.toStdString();
     // Nothing of it is left in the working folder.
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("core"))));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, WithoutADisplay,
+    ::testing::Values(DisplayCase{"none set", nullptr, nullptr, "DISPLAY"},
+                      DisplayCase{"an X display that is not there", ":987", nullptr, "\":987\""},
+                      DisplayCase{"a malformed X display", "no-such-host:x", nullptr,
+                                  "\"no-such-host:x\""},
+                      DisplayCase{"a Wayland socket that is not there", nullptr,
+                                  "lw-no-such-socket", "\"lw-no-such-socket\""}));
 
 TEST_F(ProgramRun, AFolderWhoseNameIsNotUtf8IsTheProgramFolder) {
     // ".../caf\xe9/": the database there is the one read.

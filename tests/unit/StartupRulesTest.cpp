@@ -42,6 +42,17 @@ TEST(TextRules, TrimmingRemovesSpacesOnly) {
     EXPECT_EQ(TextRules::trimSpaces(QStringLiteral("   ")), QString());
 }
 
+// What a menu shows of a name: nothing that moves, hides or reverses other text.
+TEST(TextRules, AShownLabelDropsControlAndBidirectionalCharacters) {
+    const QString name = QStringLiteral("a\tb\x01"
+                                        "c\x7f"
+                                        "\u0085d\u202Eexe.txt\u2066e\u2069\u200Ff");
+    EXPECT_EQ(TextRules::shownLabel(name), QStringLiteral("abcdexe.txte\u200Ff"));
+    // Letters of any script stay, also those written right to left.
+    EXPECT_EQ(TextRules::shownLabel(QStringLiteral("Caf\u00e9 \u05e9\u05dc\u05d5\u05dd")),
+              QStringLiteral("Caf\u00e9 \u05e9\u05dc\u05d5\u05dd"));
+}
+
 TEST(TextRules, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(TextRules::roundHalfEven(7.5), 8);
     EXPECT_EQ(TextRules::roundHalfEven(6.5), 6);

@@ -110,6 +110,33 @@ TEST_F(ExportedMenu, AChangeOfTheSlotsIsAnnouncedOnceAndShown) {
     EXPECT_TRUE(shownEntries(exporter).contains(QStringLiteral("November")));
 }
 
+// A name shows without what could disguise it; the slot keeps it byte for byte.
+TEST_F(ExportedMenu, LabelsDropControlAndBidirectionalCharacters) {
+    const QString name = QStringLiteral("Invoice\u202Efdp.exe\x01");
+    window.menu().mnuItems[4] = {name, QStringLiteral("lima"), false, true};
+    window.menu().commit();
+    const int lima = idOf(window.mnuMain()->mnuItems[4]);
+    EXPECT_EQ(exporter.GetProperty(lima, QStringLiteral("label")).variant(),
+              QVariant(QStringLiteral("Invoicefdp.exe")));
+    EXPECT_EQ(window.mnuMain()->mnuItems[4]->text(), QStringLiteral("Invoicefdp.exe"));
+    EXPECT_EQ(window.menu().mnuItems[4].Caption, name);
+}
+
+// The revision that a layout names is the one of its content: a change waiting to be
+// announced goes out before the answer.
+TEST_F(ExportedMenu, ALayoutNeverCarriesNewContentUnderAnOldRevision) {
+    QCoreApplication::processEvents();
+    DBusMenuLayoutItem root;
+    const uint before = exporter.GetLayout(0, -1, {}, root);
+    window.menu().mnuItems[7] = {QStringLiteral("Oscar"), QStringLiteral("o"), false, true};
+    window.menu().commit();
+    const uint after = exporter.GetLayout(0, -1, {}, root);
+    EXPECT_GT(after, before);
+    EXPECT_TRUE(shownEntries(exporter).contains(QStringLiteral("Oscar")));
+    // Entries keep their numbers: the slot's entry is where it was.
+    EXPECT_EQ(idOf(window.mnuMain()->mnuItems[7]), 4 + 7);
+}
+
 TEST_F(ExportedMenu, AClickRunsTheEntryAfterTheReplyAndAWithheldMenuIsEmpty) {
     const int lima = idOf(window.mnuMain()->mnuItems[4]);
     exporter.Event(lima, QStringLiteral("clicked"), QDBusVariant(0), 0);
