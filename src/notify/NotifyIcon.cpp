@@ -83,3 +83,7 @@ QRect NotifyIcon::geometry() const {
 std::optional<QPoint> NotifyIcon::pressPosition() const {
     return icon_->pressPosition();
 }
+
+QString NotifyIcon::activationToken() const {
+    return icon_->activationToken();
+}

@@ -35,6 +35,8 @@ public:
     QRect geometry() const;
     // While a click's message is handled: where the press was, when the icon saw it.
     std::optional<QPoint> pressPosition() const;
+    // While a click's message is handled: the host's activation token for it, if any.
+    QString activationToken() const;
 
     // What the program says when no tray host has shown the icon a while after start.
     static QString unseenSummary();

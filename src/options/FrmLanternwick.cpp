@@ -85,7 +85,7 @@ void FrmLanternwick::popUpAtPointer(std::optional<QPoint> press, std::function<Q
     if (OptionsShowing) {
         // No menu while Options is open; a click finds the window again, also a minimised
         // one or one behind other windows.
-        desktop_.bringToFront(this);
+        desktop_.bringToFront(this, notifyIcon_->activationToken());
         return;
     }
     // Clicks reach the program only where the host does not draw the menu itself.

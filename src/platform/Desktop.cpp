@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 
+#include "platform/ActivationToken.h"
 #include "platform/ApplicationIcons.h"
 #include "platform/FrameExtents.h"
 #include "platform/SessionBus.h"
@@ -43,11 +44,12 @@ bool SystemDesktop::copyToClipboard(const QString& text) {
     return clipboard->text() == text;
 }
 
-void SystemDesktop::bringToFront(QWidget* window) {
+void SystemDesktop::bringToFront(QWidget* window, const QString& activationToken) {
     if (window->isMinimized())
         window->showNormal();
     window->raise();
-    window->activateWindow();
+    if (!activateWithToken(window, activationToken))
+        window->activateWindow();
 }
 
 QPoint SystemDesktop::frameTopLeft(const QWidget* window) const {

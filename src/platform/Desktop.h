@@ -22,7 +22,10 @@ public:
     // Clears the clipboard and puts the text on it; false when that failed.
     virtual bool copyToClipboard(const QString& text) = 0;
     // Shows the window in front, restoring it when minimised, at the user's request.
-    virtual void bringToFront(QWidget* window) = 0;
+    // Raises the window and gives it the keyboard. A token that the tray host handed over
+    // with the click (xdg-activation) lets a Wayland compositor, or an X11 window manager
+    // through the click's time, accept the raise; empty where there is none.
+    virtual void bringToFront(QWidget* window, const QString& activationToken = {}) = 0;
     // The top left corner of a window's frame, where the user sees the window.
     virtual QPoint frameTopLeft(const QWidget* window) const = 0;
     // Whether a menu can be popped up at the mouse pointer on its own (not on Wayland, where
@@ -60,7 +63,7 @@ public:
     int screenWidthTwips() const override;
     int screenHeightTwips() const override;
     bool copyToClipboard(const QString& text) override;
-    void bringToFront(QWidget* window) override;
+    void bringToFront(QWidget* window, const QString& activationToken = {}) override;
     QPoint frameTopLeft(const QWidget* window) const override;
     bool canPopUpAtCursor() const override;
     QPoint pointerPosition() const override;

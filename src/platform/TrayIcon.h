@@ -28,6 +28,9 @@ public:
     // While `activated` is handled: where the press on the icon was, in screen pixels, when
     // the icon saw the press itself (an XEmbed icon); else none.
     std::optional<QPoint> pressPosition() const;
+    // While `activated` is handled: the activation token that the host gave with the click,
+    // for raising a window; else empty.
+    QString activationToken() const;
     // Whether a tray host shows the icon now: a watcher holds the item, or an XEmbed tray
     // runs for the XEmbed icon.
     bool hosted() const;

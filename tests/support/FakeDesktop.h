@@ -21,8 +21,10 @@ struct FakeDesktop : Desktop {
     int screenWidthTwips() const override { return width; }
     int screenHeightTwips() const override { return height; }
     QList<QWidget*> broughtToFront;
-    void bringToFront(QWidget* window) override {
+    QStringList activationTokens;
+    void bringToFront(QWidget* window, const QString& activationToken = {}) override {
         broughtToFront << window;
+        activationTokens << activationToken;
         window->showNormal();
     }
     // No window manager here: the frames are Qt's.

@@ -11,6 +11,7 @@
 #include "notify/PopupMenu.h"
 #include "platform/PressPlace.h"
 #include "platform/posix/DBusMenuExporter.h"
+#include "platform/posix/StatusNotifierItem.h"
 
 namespace {
 
@@ -287,4 +288,32 @@ TEST(PressPlaceTest, RemembersWhereTheLatestPressWas) {
     EXPECT_EQ(presses.last(), QPoint(300, 200));
     send(QEvent::MouseButtonDblClick, QPoint(310, 210));
     EXPECT_EQ(presses.last(), QPoint(310, 210));
+}
+
+// A host hands over an activation token before the click it belongs to: that click carries
+// it (for raising Options), the next one does not.
+TEST(StatusNotifierClicks, CarryTheTokenTheHostGaveForThem) {
+    QStringList seen;
+    StatusNotifierItem* item = nullptr;
+    StatusNotifierItem sni(QIcon(), QString(), QString(),
+                           [&](QSystemTrayIcon::ActivationReason) { seen << item->clickToken(); });
+    item = &sni;
+    sni.ProvideXdgActivationToken(QStringLiteral("kwin-1_TIME42"));
+    sni.Activate(5, 5);
+    sni.ContextMenu(5, 5);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("kwin-1_TIME42"), QString()}));
+    EXPECT_TRUE(sni.clickToken().isEmpty());
+}
+
+// The item's menu changes while Options is open: hosts that know NewMenu hear of it.
+TEST(StatusNotifierClicks, AWithheldMenuIsAnnouncedAsANewMenu) {
+    StatusNotifierItem sni(QIcon(), QString(), QString(), [](QSystemTrayIcon::ActivationReason) {});
+    int announced = 0;
+    QObject::connect(&sni, &StatusNotifierItem::NewMenu, [&] { ++announced; });
+    sni.setMenuWithheld(true);
+    EXPECT_EQ(sni.menu().path(), QStringLiteral("/"));
+    sni.setMenuWithheld(false);
+    EXPECT_EQ(sni.menu().path(), QStringLiteral("/MenuBar"));
+    EXPECT_EQ(announced, 2);
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QtEndian>
+#include <utility>
 
 #include "platform/posix/DBusMenuExporter.h"
 
@@ -51,7 +52,11 @@ void StatusNotifierItem::setMenuWithheld(bool withheld) {
 
 // The host waits for the reply; what the click opens comes after it.
 void StatusNotifierItem::click(QSystemTrayIcon::ActivationReason reason) {
-    QTimer::singleShot(0, this, [this, reason] { clicked_(reason); });
+    QTimer::singleShot(0, this, [this, reason, token = std::exchange(providedToken_, {})] {
+        clickToken_ = token;
+        clicked_(reason);
+        clickToken_.clear();
+    });
 }
 
 void StatusNotifierItem::Activate(int, int) {
@@ -68,4 +73,7 @@ void StatusNotifierItem::ContextMenu(int, int) {
 
 void StatusNotifierItem::Scroll(int, const QString&) {}
 
-void StatusNotifierItem::ProvideXdgActivationToken(const QString&) {}
+void StatusNotifierItem::ProvideXdgActivationToken(const QString& token) {
+    // A token is short; anything longer is no token a compositor gave.
+    providedToken_ = token.size() <= 4096 ? token : QString();
+}

@@ -59,14 +59,16 @@ public:
     // While the menu is withheld the item offers none: hosts then pass clicks on instead of
     // drawing an empty menu.
     void setMenuWithheld(bool withheld);
+    // While a click is handled: the activation token that the host handed over for it.
+    QString clickToken() const { return clickToken_; }
 
 public slots:
     Q_SCRIPTABLE void Activate(int x, int y);
     Q_SCRIPTABLE void SecondaryActivate(int x, int y);
     Q_SCRIPTABLE void ContextMenu(int x, int y);
     Q_SCRIPTABLE void Scroll(int delta, const QString& orientation);
-    // Plasma hands over a token before a click, with which a Wayland window may take the
-    // focus; the program's windows are raised through the window system instead.
+    // Hosts (Plasma, GNOME's AppIndicator extension, sway's bars) hand over a token before a
+    // click, with which a window may take the focus: the click that follows carries it.
     Q_SCRIPTABLE void ProvideXdgActivationToken(const QString& token);
 
 signals:
@@ -86,4 +88,6 @@ private:
     QString iconName_;
     Clicked clicked_;
     bool menuWithheld_ = false;
+    QString providedToken_; // handed over for the next click
+    QString clickToken_;    // the click's own, while it is handled
 };

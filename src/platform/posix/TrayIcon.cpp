@@ -209,6 +209,10 @@ std::optional<QPoint> TrayIcon::pressPosition() const {
     return d_->presses->last();
 }
 
+QString TrayIcon::activationToken() const {
+    return d_->item ? d_->item->clickToken() : QString();
+}
+
 bool TrayIcon::hosted() const {
     return d_->registered || (d_->xembed && QSystemTrayIcon::isSystemTrayAvailable());
 }

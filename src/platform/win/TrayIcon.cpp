@@ -42,3 +42,7 @@ std::optional<QPoint> TrayIcon::pressPosition() const {
 bool TrayIcon::hosted() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
+
+QString TrayIcon::activationToken() const {
+    return {}; // the shell needs none
+}

@@ -1,0 +1,5 @@
+#include "platform/ActivationToken.h"
+
+bool activateWithToken(QWidget*, const QString&) {
+    return false; // the shell lets the program that a tray click reached take the foreground
+}
