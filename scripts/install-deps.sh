@@ -3,6 +3,7 @@
 #   install-deps.sh          what building and running needs
 #   install-deps.sh --tests  also what the tests need (X server, tray host, tools)
 #   install-deps.sh --plasma  also KDE Plasma's shell, for the Plasma desktop test
+#   install-deps.sh --windows also what the Windows build and its tests under Wine need
 set -eu
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev
@@ -16,6 +17,10 @@ if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--plasma" ]; then
 fi
 if [ "${1:-}" = "--plasma" ]; then
     packages="$packages plasma-workspace plasma-desktop kded5"
+fi
+if [ "${1:-}" = "--windows" ]; then
+    packages="$packages libgtest-dev googletest xvfb xauth trayer xdotool imagemagick x11-utils
+              dpkg-dev g++-mingw-w64-x86-64-posix wine wine64 fonts-wine zip unzip"
 fi
 
 missing=""

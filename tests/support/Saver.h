@@ -30,6 +30,14 @@ struct SaverOnce {
         command << QStringLiteral(LW_SAVER_PATH) << folder << QStringLiteral("once");
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (!prefix.isEmpty()) {
+            // LeakSanitizer stops the threads through ptrace, which a tracer already holds.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ASAN_OPTIONS"),
+                       env.value(QStringLiteral("ASAN_OPTIONS")) +
+                           QStringLiteral(":detect_leaks=0"));
+            run.setProcessEnvironment(env);
+        }
         run.start(command.takeFirst(), command);
         if (run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit)
             exitCode = run.exitCode();
