@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     // Needs no display: the uninstaller ends a running copy this way, from any terminal.
     if (Switches::isQuit(argumentString)) {
         QCoreApplication core(argc, argv);
-        const QString why = BusResidence::askToQuit(Environment::programFolder());
+        const QString why = askResidentToQuit(Environment::programFolder());
         if (why.isEmpty())
             return 0;
         std::fprintf(stderr, "%s\n", qPrintable(why));
@@ -62,9 +62,9 @@ int main(int argc, char** argv) {
     SystemProcessStarter starter;
     SystemDesktop desktop(values.PixelTwipsX, values.PixelTwipsY);
 
-    BusResidence residence(values.ProgramFolder);
+    const std::unique_ptr<Residence> residence = makeResidence(values.ProgramFolder);
 
-    Program program(values, dialogs, starter, desktop, residence);
+    Program program(values, dialogs, starter, desktop, *residence);
     const bool endedAtStart = program.Main();
     // Exit may also have been chosen while start-up waited at a message box.
     if (endedAtStart || program.frmLanternwick->unloaded())

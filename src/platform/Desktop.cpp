@@ -2,17 +2,14 @@
 
 #include "platform/ActivationToken.h"
 #include "platform/ApplicationIcons.h"
+#include "platform/DesktopNotification.h"
 #include "platform/FrameExtents.h"
-#include "platform/SessionBus.h"
 #include "platform/Volumes.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QProcess>
@@ -78,19 +75,7 @@ QString SystemDesktop::volumeHolding(const QString& path) const {
 
 void SystemDesktop::notify(const QString& summary, const QString& text) {
     std::fprintf(stderr, "lanternwick: %s. %s\n", qPrintable(summary), qPrintable(text));
-    QDBusConnection bus = SessionBus::connection();
-    if (!bus.isConnected())
-        return;
-    const QString service = QStringLiteral("org.freedesktop.Notifications");
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(service, QStringLiteral("/org/freedesktop/Notifications"),
-                                       service, QStringLiteral("Notify"));
-    const QString icon = QStringLiteral("lanternwick");
-    QVariantMap hints{{QStringLiteral("desktop-entry"), icon}};
-    call << QStringLiteral("Lanternwick") << 0u << (QIcon::hasThemeIcon(icon) ? icon : QString())
-         << summary << text << QStringList() << hints << -1;
-    // Nobody waits for the answer: without a notification server the line above stands.
-    bus.asyncCall(call);
+    showDesktopNotification(summary, text);
 }
 
 void SystemDesktop::findApplicationIcons(const QStringList& commandLines, QObject* context,

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QDBusConnection>
-#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <optional>
+#include <memory>
 
 // One resident copy per program folder, since each folder holds its own items. A start that
 // finds a copy from its folder running asks that copy to open its menu instead of staying.
@@ -31,40 +29,9 @@ protected:
     std::function<bool()> quitHandler_;
 };
 
-// Through a name on the session bus, one for each folder: the bus gives it to exactly one of
-// two copies that start at the same moment, and takes it back when its owner ends in any
-// way (a copy killed with SIGKILL too), so nothing stale keeps the next start from docking.
-// Without a session bus every copy stays.
-class BusResidence : public Residence, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.example.Lanternwick.Residence")
-public:
-    // On the program's session bus, and on it again when the bus comes back after a loss.
-    explicit BusResidence(const QString& programFolder, QObject* parent = nullptr);
-    // On this connection only.
-    BusResidence(const QString& programFolder, const QDBusConnection& bus,
-                 QObject* parent = nullptr);
-    bool claim() override;
+// The folder's residence as this system keeps it.
+std::unique_ptr<Residence> makeResidence(const QString& programFolder);
 
-    // The bus name of the folder's resident copy.
-    static QString serviceName(const QString& programFolder);
-
-    // Asks the folder's resident copy to end and waits until it has. Empty when none runs
-    // any more; else why it still runs, for a message.
-    static QString askToQuit(const QString& programFolder,
-                             const QDBusConnection& bus = QDBusConnection::sessionBus());
-
-public slots:
-    Q_SCRIPTABLE void PopUpMenu();
-    Q_SCRIPTABLE void Quit();
-
-private:
-    QDBusConnection bus() const;
-    void busReturned();
-    // A start that stays although the name is taken says why, on standard error.
-    static void alone(const QString& why);
-
-    std::optional<QDBusConnection> fixedBus_;
-    QString service_;
-    bool resident_ = false;
-};
+// Asks the copy that is resident for this folder to end and waits until it has. Empty when
+// none runs any more; else why it still runs, for a message.
+QString askResidentToQuit(const QString& programFolder);

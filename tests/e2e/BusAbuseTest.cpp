@@ -15,7 +15,7 @@
 #include "QtPrinters.h"
 
 #include "StatusNotifierDesktop.h"
-#include "platform/Residence.h"
+#include "platform/posix/BusResidence.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "QtPrinters.h"
 #include "XSession.h"
-#include "platform/Residence.h"
+#include "platform/posix/BusResidence.h"
 
 TEST(SessionManager, ASavedSessionDoesNotStartTheProgramAgain) {
     XSession session;

@@ -11,7 +11,7 @@
 #include "QtPrinters.h"
 
 #include "XSession.h"
-#include "platform/Residence.h"
+#include "platform/posix/BusResidence.h"
 
 namespace {
 

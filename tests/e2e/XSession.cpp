@@ -13,7 +13,7 @@
 #include <QThread>
 #include <unistd.h>
 
-#include "platform/Residence.h"
+#include "platform/posix/BusResidence.h"
 
 QProcessEnvironment XSession::environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

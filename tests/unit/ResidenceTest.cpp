@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "TempFolder.h"
-#include "platform/Residence.h"
+#include "platform/posix/BusResidence.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QPointer>
 
 #include "platform/PressPlace.h"
-#include "platform/SessionBus.h"
 #include "platform/posix/DBusMenuExporter.h"
+#include "platform/posix/SessionBus.h"
 #include "platform/posix/StatusNotifierItem.h"
 
 namespace {

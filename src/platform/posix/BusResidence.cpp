@@ -1,4 +1,4 @@
-#include "platform/Residence.h"
+#include "platform/posix/BusResidence.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnectionInterface>
@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "platform/ProcessFile.h"
-#include "platform/SessionBus.h"
+#include "platform/posix/SessionBus.h"
 
 #include <cstdio>
 
@@ -134,4 +134,12 @@ QString BusResidence::askToQuit(const QString& programFolder, const QDBusConnect
     if (bus.interface()->isServiceRegistered(service).value())
         return QStringLiteral("Lanternwick did not end.");
     return {};
+}
+
+std::unique_ptr<Residence> makeResidence(const QString& programFolder) {
+    return std::make_unique<BusResidence>(programFolder);
+}
+
+QString askResidentToQuit(const QString& programFolder) {
+    return BusResidence::askToQuit(programFolder);
 }
