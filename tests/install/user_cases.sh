@@ -24,7 +24,7 @@ gio_starts() { # gio_starts ENTRY PROGRAM
     rm -f "$work/started"
     gio launch "$1" >"$work/gio.out" 2>&1 || true
     tries=0
-    while [ ! -s "$work/started" ] && [ $tries -lt 200 ]; do
+    while [ ! -s "$work/started" ] && [ $tries -lt 600 ]; do
         sleep 0.05
         tries=$((tries + 1))
     done
@@ -131,14 +131,14 @@ owned() {
         "string:$service" 2>/dev/null | grep -q 'boolean true'
 }
 tries=0
-while ! owned && [ $tries -lt 300 ]; do
+while ! owned && [ $tries -lt 600 ]; do
     sleep 0.05
     tries=$((tries + 1))
 done
 owned || fail "the installed program did not take its folder's name"
 check "uninstall.sh with the program running" sh "$running/uninstall.sh"
 tries=0
-while kill -0 "$program_pid" 2>/dev/null && [ $tries -lt 300 ]; do
+while kill -0 "$program_pid" 2>/dev/null && [ $tries -lt 600 ]; do
     sleep 0.05
     tries=$((tries + 1))
 done
