@@ -204,8 +204,8 @@ TEST_F(BusAbuse, ClicksQueuedBehindOptionsStartNothing) {
     EXPECT_TRUE(recorder.waitFor(1, 2000).empty()) << "an item started while Options was open";
 }
 
-// An entry whose icon is a FIFO, and a FIFO among the entries: neither the program nor the
-// lookup waits on them, and the other applications' icons still come.
+// An entry whose icon is a FIFO, a FIFO and a huge file among the entries: neither the
+// program nor the lookup waits on them, and the other applications' icons still come.
 TEST_F(BusAbuse, FifosAmongTheInstalledApplicationsHoldNothing) {
     TempFolder data;
     QDir(data.path()).mkpath(QStringLiteral("applications"));
@@ -216,6 +216,10 @@ TEST_F(BusAbuse, FifosAmongTheInstalledApplicationsHoldNothing) {
             QFile::encodeName(data.file(QStringLiteral("applications/held.desktop"))).constData(),
             0600),
         0);
+    // A huge entry (1 GiB, a hole on disk) is skipped, not read.
+    const QString huge = data.file(QStringLiteral("applications/huge.desktop"));
+    data.write(QStringLiteral("applications/huge.desktop"), "[Desktop Entry]\n");
+    ASSERT_TRUE(QFile::resize(huge, qint64(1) << 30));
     QImage picture(32, 32, QImage::Format_ARGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(data.file(QStringLiteral("real.png"))));
