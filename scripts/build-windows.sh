@@ -13,7 +13,8 @@ cmake --build build-host-tools --target readme_check >/dev/null
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DLW_README_CHECK_TOOL="$PWD/build-host-tools/src/readme_check" -DLW_WERROR=ON >/dev/null
+    -DLW_README_CHECK_TOOL="$PWD/build-host-tools/src/readme_check" -DLW_WERROR=ON \
+    -DLW_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 rm -rf "$build/program"
 cmake --install "$build" --prefix "$build/program" >/dev/null

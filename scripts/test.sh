@@ -3,6 +3,8 @@
 # UndefinedBehaviorSanitizer) and runs every test.
 #   test.sh           every test
 #   test.sh --plasma  only the desktop test with KDE Plasma's shell (large: installs Plasma)
+#   test.sh --windows the Windows program and its tests under Wine (the first run builds a Qt
+#                     for Windows from Debian's source: about an hour on two cores)
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -12,6 +14,13 @@ if [ "${1:-}" = "--plasma" ]; then
     cmake --build build -j "$(nproc)"
     ulimit -c 0
     exec ctest --test-dir build --output-on-failure -L plasma
+fi
+
+if [ "${1:-}" = "--windows" ]; then
+    scripts/install-deps.sh --windows
+    scripts/build-windows.sh build-windows
+    ulimit -c 0
+    exec ctest --test-dir build-windows --output-on-failure -L windows
 fi
 
 scripts/install-deps.sh --tests

@@ -30,4 +30,15 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"  app -x ", "", "app -x"}, SplitCase{"", "", ""},
                       SplitCase{"/app", "/", "app"}, SplitCase{"/opt/", "/opt/", ""},
                       SplitCase{"C:\\Tools\\app.exe", "", "C:\\Tools\\app.exe"}));
+#else
+// On Windows the backslash separates, a drive's root keeps its own.
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SplitPathCases,
+    ::testing::Values(SplitCase{"C:\\Tools\\app.exe", "C:\\Tools\\", "app.exe"},
+                      SplitCase{"  C:\\Program Files\\App\\app.exe -x ",
+                                "C:\\Program Files\\App\\", "app.exe -x"},
+                      SplitCase{"C:\\app.exe", "C:\\", "app.exe"},
+                      SplitCase{"C:\\Tools\\", "C:\\Tools\\", ""},
+                      SplitCase{"app.exe", "", "app.exe"}, SplitCase{"", "", ""},
+                      SplitCase{"/opt/tools/app", "", "/opt/tools/app"}));
 #endif

@@ -1,0 +1,138 @@
+#!/bin/sh
+# The Windows program as a user meets it, under Wine on an X display of the test's own with a
+# tray (trayer): Wine docks the program's notification-area icon into it. The icon is found
+# and pressed (left, right, double), the menu shows, an item starts a Windows program of the
+# test suite, and AutoStart with "/EXIT" starts the marked items and ends.
+#   desktop_test.sh PROGRAM-FOLDER RECORDER.EXE
+# LW_WINE_PATH: the folders of the DLLs the recorder needs, apart with "|".
+set -eu
+program_folder=$1
+recorder=$2
+work=$(mktemp -d)
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+pids=""
+cleanup() {
+    for pid in $(pgrep -x wineserver || true); do
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$work/prefix"; then
+            kill "$pid" 2>/dev/null || true
+        fi
+    done
+    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# waits until COMMAND succeeds, for at most SECONDS
+wait_for() {
+    seconds=$1
+    shift
+    tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        [ $tries -lt $((seconds * 10)) ] || return 1
+        sleep 0.1
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids="$pids $!"
+wait_for 20 test -s "$work/display" || { echo "no X server" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
+pids="$pids $!"
+wait_for 20 sh -c 'xwininfo -root -tree | grep -q "\"panel\": (\"panel\" \"trayer\")"' ||
+    { echo "trayer did not start" >&2; exit 1; }
+
+export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+WINEPATH=$(printf '%s' "${LW_WINE_PATH:-}" | tr '|' ';')
+export WINEPATH
+wineboot --init >/dev/null 2>&1 || true
+
+# The program's folder as a user unpacks it, with items of its own.
+folder="$work/Lanternwick"
+cp -r "$program_folder" "$folder"
+records="$work/records.txt"
+windows_path() { winepath -w "$1" 2>/dev/null; }
+database() { # database AUTOSTART: two items that run the recorder, the first one marked
+    {
+        echo
+        echo "            ************************************************"
+        echo "            *                                              *"
+        echo "            *                   WARNING:                   *"
+        echo "            *   This Is an Automatically Generated File;   *"
+        echo "            *   It Will Be Read and Overwritten.           *"
+        echo "            *                                              *"
+        echo "            *               DO NOT MODIFY!!!               *"
+        echo "            *                                              *"
+        echo "            ************************************************"
+        echo
+        echo "[Lanternwick v3.01 by Vutro - C:\\Tools]"
+        echo "AutoStart=$1"
+        echo "00-Name=&Kilo"
+        echo "00-Path=\"$(windows_path "$recorder")\" \"$(windows_path "$records")\" kilo"
+        echo "00-Sel=1"
+        echo "01-Name=&Lima"
+        echo "01-Path=\"$(windows_path "$recorder")\" \"$(windows_path "$records")\" lima"
+        echo "01-Sel=0"
+        k=2
+        while [ $k -lt 28 ]; do
+            n=$(printf '%02d' $k)
+            printf '%s-Name=\n%s-Path=\n%s-Sel=0\n' "$n" "$n" "$n"
+            k=$((k + 1))
+        done
+    } | awk '{ printf "%s\r\n", $0 }' >"$folder/Lanternwick.ini"
+}
+started() { [ -f "$records" ] && grep -c '^end$' "$records" || echo 0; }
+
+# --- AutoStart with "/EXIT": the marked item starts, the program ends by itself.
+database 1
+wine "$folder/lanternwick.exe" /EXIT >/dev/null 2>&1 &
+exit_run=$!
+wait_for 60 sh -c "! kill -0 $exit_run 2>/dev/null" || fail "/EXIT with AutoStart did not end"
+wait_for 30 sh -c "[ \"\$(grep -c '^end\$' '$records' 2>/dev/null)\" = 1 ]" ||
+    fail "/EXIT with AutoStart did not start the marked item once"
+grep -qx "arg=kilo" "$records" 2>/dev/null || fail "the marked item ran without its argument"
+
+# --- The resident program: its icon docks in the tray through Wine's notification area.
+rm -f "$records"
+database 0
+wine "$folder/lanternwick.exe" >/dev/null 2>&1 &
+resident=$!
+pids="$pids $resident"
+icon_window() {
+    # A child of trayer's panel: the docked icon.
+    xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/ { inside = 1; next }
+        inside && /^        +0x/ { print $1; exit }'
+}
+wait_for 60 sh -c '[ -n "$(xwininfo -root -tree | awk "/\"panel\": \\(\"panel\" \"trayer\"\\)/ { inside = 1; next } inside && /^        +0x/ { print; exit }")" ]' ||
+    fail "no icon docked in the tray"
+icon=$(icon_window)
+import -window root "$work/docked.png" 2>/dev/null && cp "$work/docked.png" "${LW_SCREENSHOTS:-$work}/windows-docked.png" 2>/dev/null || true
+
+shown_windows() { xwininfo -root -children | grep -c "^     0x.*[0-9]x[0-9].*" || true; }
+menu_open() { [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" -gt "$1" ]; }
+if [ -n "$icon" ]; then
+    for button in 1 3; do
+        before=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
+        xdotool mousemove --window "$icon" 8 8 click "$button"
+        wait_for 20 menu_open "$before" || fail "a press of button $button did not open the menu"
+        [ "$button" = 3 ] && import -window root "${LW_SCREENSHOTS:-$work}/windows-menu.png" 2>/dev/null
+        xdotool key Escape
+        wait_for 20 sh -c "[ \$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l) -le $before ]" ||
+            fail "the menu did not close"
+    done
+    before=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
+    xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
+    wait_for 20 menu_open "$before" || fail "a double click did not leave the menu open"
+    # The item's access key chooses it.
+    xdotool key l
+    wait_for 30 sh -c "grep -qx 'arg=lima' '$records' 2>/dev/null" || fail "choosing an item started nothing"
+fi
+kill "$resident" 2>/dev/null || true
+
+[ "$failures" -eq 0 ] && echo "Windows desktop test passed"
+exit "$failures"

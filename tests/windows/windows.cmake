@@ -1,0 +1,39 @@
+# The Windows program's tests, built with the program's compiler and run under Wine: its own
+# rules (through the real Win32 calls) and the unit tests that hold on every system.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+set(LW_TEST_TMP ${CMAKE_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${LW_TEST_TMP})
+add_executable(lw_recorder support/record_run.cpp)
+add_executable(lw_windows_tests windows/WindowsRulesTest.cpp
+    unit/DatabaseFormatTest.cpp unit/ListEntryTest.cpp unit/MenuCommandsTest.cpp
+    unit/SplitPathTest.cpp unit/StartupRulesTest.cpp
+    support/Recorder.cpp support/TempFolder.cpp support/test_main.cpp)
+target_include_directories(lw_windows_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_link_libraries(lw_windows_tests PRIVATE lanternwick_core gtest Qt6::Test)
+# Paths of the build machine: Wine shows them under its drive Z:.
+target_compile_definitions(lw_windows_tests PRIVATE LW_TEST_GUI=0
+    LW_TEST_TMP="${LW_TEST_TMP}"
+    LW_RECORDER_PATH="$<TARGET_FILE:lw_recorder>"
+    LW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(lw_windows_tests lw_recorder)
+
+# Where the test programs find Qt's and MinGW's libraries under Wine.
+get_target_property(LW_QT_CORE_DLL Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_filename_component(LW_QT_BIN ${LW_QT_CORE_DLL} DIRECTORY)
+# (Apart with "|": a semicolon would split the value as a CMake list.)
+set(LW_WINE_PATH "${LW_QT_BIN}|/usr/lib/gcc/x86_64-w64-mingw32/12-posix|/usr/x86_64-w64-mingw32/lib")
+add_test(NAME windows_rules
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh $<TARGET_FILE:lw_windows_tests>)
+set_tests_properties(windows_rules PROPERTIES LABELS windows TIMEOUT 600
+    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH}")
+
+# The installed program folder (build-windows.sh lays it out) under Wine with a tray.
+add_test(NAME windows_desktop
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/desktop_test.sh ${CMAKE_BINARY_DIR}/program
+            $<TARGET_FILE:lw_recorder>)
+set_tests_properties(windows_desktop PROPERTIES LABELS windows TIMEOUT 600 RUN_SERIAL TRUE
+    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_SCREENSHOTS=${CMAKE_BINARY_DIR}")
