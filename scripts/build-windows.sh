@@ -2,7 +2,8 @@
 # Builds Lanternwick and its tests for 64-bit Windows, against the Qt for Windows that
 # build-qt-windows.sh makes (which it builds first if needed):
 #   build-windows.sh [BUILD-FOLDER]     default build-windows
-# The program folder, laid out to run from itself, is BUILD-FOLDER/program.
+# The program folder, laid out to run from itself, is BUILD-FOLDER/program; the release,
+# BUILD-FOLDER/pack/lanternwick-3.01-win64.zip.
 set -eu
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
@@ -16,6 +17,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DLW_README_CHECK_TOOL="$PWD/build-host-tools/src/readme_check" -DLW_WERROR=ON \
     -DLW_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
-rm -rf "$build/program"
+rm -rf "$build/program" "$build/pack"
 cmake --install "$build" --prefix "$build/program" >/dev/null
+# The release: the program folder as a ZIP.
+cpack --config "$build/CPackConfig.cmake" -B "$build/pack" >/dev/null
+rm -rf "$build/pack/_CPack_Packages"
 echo "$build/program"

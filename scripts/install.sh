@@ -101,7 +101,8 @@ elif [ -f "$here/../CMakeLists.txt" ]; then
         cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DLW_TESTS=OFF >/dev/null
     fi
     cmake --build "$build" >/dev/null
-    cmake --install "$build" --prefix "$stage" >/dev/null
+    # Stripped, as in the release archive: a resident program maps every page of its file.
+    cmake --install "$build" --prefix "$stage" --strip >/dev/null
 else
     echo "install.sh: run it from the source tree or from an unpacked release archive." >&2
     exit 1

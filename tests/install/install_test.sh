@@ -39,6 +39,9 @@ check "the metainfo validates" appstreamcli validate --no-net \
     "$folder/share/metainfo/org.example.lanternwick.metainfo.xml"
 grep -q "<release version=\"$version\"" "$folder/share/metainfo/org.example.lanternwick.metainfo.xml" ||
     fail "the metainfo does not name version $version"
+grep -q "\"Lanternwick $version\"" "$folder/share/man/man1/lanternwick.1" ||
+    fail "the manual page does not name version $version"
+readelf -S "$folder/lanternwick" | grep -q '\.debug_' && fail "the installed program is not stripped"
 registered="$XDG_DATA_HOME/applications/lanternwick.desktop"
 check "the registered entry validates" desktop-file-validate "$registered"
 entry_runs "$registered" "$folder/lanternwick" || fail "the registered entry does not start $folder/lanternwick"
@@ -75,6 +78,12 @@ check "uninstall.sh --purge" sh "$folder/uninstall.sh" --purge
 # --- From the release archive, as a user who does not build; the hostile cases run as an
 # ordinary user (nobody) where the test runs as the superuser.
 user bob
+# Run from the source folder as a developer would, it leaves the source folder as it was.
+if git -C "$source" rev-parse >/dev/null 2>&1; then
+    before=$(git -C "$source" status --porcelain)
+    (cd "$source" && cpack --config "$build/CPackConfig.cmake" >/dev/null) || fail "cpack from the source folder"
+    [ "$(git -C "$source" status --porcelain)" = "$before" ] || fail "cpack left files in the source folder"
+fi
 check "cpack" cpack --config "$build/CPackConfig.cmake" -B "$work/pack"
 archive="$work/pack/lanternwick-$version-Linux-$arch.tar.gz"
 if [ -f "$archive" ]; then

@@ -3,7 +3,7 @@
 # tray (trayer): Wine docks the program's notification-area icon into it. The icon is found
 # and pressed (left, right, double), the menu shows, an item starts a Windows program of the
 # test suite, and AutoStart with "/EXIT" starts the marked items and ends.
-#   desktop_test.sh PROGRAM-FOLDER RECORDER.EXE
+#   desktop_test.sh PROGRAM-FOLDER|RELEASE.zip RECORDER.EXE
 # LW_WINE_PATH: the folders of the DLLs the recorder needs, apart with "|".
 set -eu
 program_folder=$1
@@ -54,7 +54,16 @@ wineboot --init >/dev/null 2>&1 || true
 
 # The program's folder as a user unpacks it, with items of its own.
 folder="$work/Lanternwick"
-cp -r "$program_folder" "$folder"
+case "$program_folder" in
+*.zip)
+    mkdir "$folder"
+    unzip -q "$program_folder" -d "$folder"
+    # The release holds the program folder and nothing else.
+    extra=$(cd "$folder" && find . -type f | grep -v -E '^\./([^/]+\.dll|lanternwick\.exe|ReadMe\.txt|platforms/qwindows\.dll|styles/[^/]+\.dll)$' || true)
+    [ -z "$extra" ] || fail "the release holds more than the program folder: $extra"
+    ;;
+*) cp -r "$program_folder" "$folder" ;;
+esac
 records="$work/records.txt"
 windows_path() { winepath -w "$1" 2>/dev/null; }
 database() { # database AUTOSTART: two items that run the recorder, the first one marked

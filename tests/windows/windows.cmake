@@ -31,9 +31,9 @@ add_test(NAME windows_rules
 set_tests_properties(windows_rules PROPERTIES LABELS windows TIMEOUT 600
     ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH}")
 
-# The installed program folder (build-windows.sh lays it out) under Wine with a tray.
+# The release archive (build-windows.sh makes it) unpacked, under Wine with a tray.
 add_test(NAME windows_desktop
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/desktop_test.sh ${CMAKE_BINARY_DIR}/program
-            $<TARGET_FILE:lw_recorder>)
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/desktop_test.sh
+            ${CMAKE_BINARY_DIR}/pack/lanternwick-3.01-win64.zip $<TARGET_FILE:lw_recorder>)
 set_tests_properties(windows_desktop PROPERTIES LABELS windows TIMEOUT 600 RUN_SERIAL TRUE
     ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_SCREENSHOTS=${CMAKE_BINARY_DIR}")
