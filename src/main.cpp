@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "core/Version.h"
 #include "options/FrmLanternwick.h"
 #include "platform/Desktop.h"
 #include "platform/DisplayCheck.h"
@@ -21,6 +22,17 @@ int main(int argc, char** argv) {
     if (Switches::isHelp(argumentString)) {
         std::fputs(qPrintable(Switches::usage()), stdout);
         std::fflush(stdout);
+    }
+
+    // Terminal users' switches: an answer, and nothing else happens.
+    if (Switches::isTerminalHelp(argumentString) || Switches::isVersion(argumentString)) {
+        const QString text = Switches::isVersion(argumentString)
+                                 ? QStringLiteral("Lanternwick %1\n")
+                                       .arg(Version::field(Version::labelCaption(
+                                           Version::major(), Version::minor(), QString())))
+                                 : Switches::usage();
+        std::fputs(qPrintable(text), stdout);
+        return 0;
     }
 
     // Needs no display: the uninstaller ends a running copy this way, from any terminal.

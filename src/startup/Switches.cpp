@@ -19,15 +19,28 @@ bool isQuit(const QString& arg) {
     return TextRules::trimSpaces(arg) == QLatin1String("--quit");
 }
 
+bool isTerminalHelp(const QString& arg) {
+    const QString word = TextRules::trimSpaces(arg);
+    return word == QLatin1String("--help") || word == QLatin1String("-h");
+}
+
+bool isVersion(const QString& arg) {
+    return TextRules::trimSpaces(arg) == QLatin1String("--version");
+}
+
 QString usage() {
     return QStringLiteral(
-        "Usage: lanternwick [/EXIT | /? | /HELP | /H | --quit]\n"
+        "Usage: lanternwick [/EXIT | /? | /HELP | /H | --help | --version | --quit]\n"
         "\n"
         "  (none)   puts Lanternwick's icon in the tray. If a copy started from the same\n"
         "           folder runs already, opens that copy's menu at the pointer instead.\n"
         "  /EXIT    with AutoStart on, starts the marked items and ends.\n"
         "  /?, /HELP, /H\n"
         "           prints this text and shows the About window; reads no items.\n"
+        "  --help, -h\n"
+        "           prints this text and ends.\n"
+        "  --version\n"
+        "           prints the version and ends.\n"
         "  --quit   ends the copy that runs from the same folder, unless its Options\n"
         "           window or a message is open; status 1 and the reason if it still runs.\n"
         "\n"

@@ -8,6 +8,10 @@ bool isHelp(const QString& argumentString);
 bool isExit(const QString& argumentString);
 // "--quit": asks the copy that runs from the same folder to end (used by the uninstaller).
 bool isQuit(const QString& argumentString);
+// "--help" or "-h", as terminal users type: the usage, and nothing else happens.
+bool isTerminalHelp(const QString& argumentString);
+// "--version": one line with the program's version.
+bool isVersion(const QString& argumentString);
 // What the help switches print for a user at a terminal.
 QString usage();
 } // namespace Switches

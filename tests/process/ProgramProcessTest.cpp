@@ -187,3 +187,40 @@ TEST_F(ProgramRun, AFolderWhoseNameIsNotUtf8IsTheProgramFolder) {
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(recorder.waitFor(1).size(), 1u) << "the items in that folder were not read";
 }
+
+namespace {
+struct TerminalSwitch {
+    const char* argument;
+    const char* firstLine;
+    friend void PrintTo(const TerminalSwitch& c, std::ostream* os) { *os << c.argument; }
+};
+class TerminalSwitches : public ProgramRun, public ::testing::WithParamInterface<TerminalSwitch> {};
+} // namespace
+
+// What a terminal user types gets an answer there, and nothing else happens: no display is
+// needed, no item is read or started.
+TEST_P(TerminalSwitches, AnswerAndEnd) {
+    writeDatabase(true, true);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    start({QString::fromLatin1(GetParam().argument)});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray out = process.readAllStandardOutput();
+    EXPECT_EQ(out.left(out.indexOf('\n')), QByteArray(GetParam().firstLine));
+    EXPECT_TRUE(process.readAllStandardError().isEmpty());
+    EXPECT_TRUE(recorder.waitFor(1, 500).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, TerminalSwitches,
+    ::testing::Values(
+        TerminalSwitch{
+            "--help", "Usage: lanternwick [/EXIT | /? | /HELP | /H | --help | --version | --quit]"},
+        TerminalSwitch{
+            "-h", "Usage: lanternwick [/EXIT | /? | /HELP | /H | --help | --version | --quit]"},
+        TerminalSwitch{"--version", "Lanternwick 3.01"}));
