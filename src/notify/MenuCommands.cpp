@@ -7,10 +7,13 @@ void MenuCommands::launch(int index) {
     const ItemSlot& slot = menu_.mnuItems[index];
     if (starter_.start(slot.Tag))
         return;
-    dialogs_.messageBox(QStringLiteral("Error Starting \"") + slot.Caption +
-                            QStringLiteral("\".\r\nChech the Path of the Application."),
-                        QStringLiteral("Lanternwick - Warning!"), Dialogs::Icon::Warning,
-                        Dialogs::Buttons::Ok);
+    // The system's reason, where it gives one, on a line of its own below the warning.
+    const QString reason = starter_.lastFailure();
+    dialogs_.messageBox(
+        QStringLiteral("Error Starting \"") + slot.Caption +
+            QStringLiteral("\".\r\nChech the Path of the Application.") +
+            (reason.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + reason + QLatin1Char('.')),
+        QStringLiteral("Lanternwick - Warning!"), Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
 }
 
 void MenuCommands::mnuItems_Click(int index) {

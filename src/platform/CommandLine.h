@@ -12,3 +12,9 @@ bool splitCommandLine(const QString& commandLine, QStringList* words);
 
 // The path as one word of a command line: quoted where a space or a quote would split it.
 QString quoteForCommandLine(const QString& path);
+
+// Why splitCommandLine refused a line, for a message.
+inline QString unreadableLine() {
+    return QStringLiteral("The command line cannot be read: a quote is not closed, or it holds "
+                          "a NUL character");
+}

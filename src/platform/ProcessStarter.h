@@ -10,6 +10,8 @@ public:
     // True when the new process was created; false when the command line could not be
     // understood or the program could not be executed.
     virtual bool start(const QString& commandLine) = 0;
+    // Why the last start failed, in the system's words (for a message); empty if unknown.
+    virtual QString lastFailure() const { return {}; }
 };
 
 class ChildReaper;
@@ -20,7 +22,9 @@ public:
     SystemProcessStarter();
     ~SystemProcessStarter() override;
     bool start(const QString& commandLine) override;
+    QString lastFailure() const override { return lastFailure_; }
 
 private:
+    QString lastFailure_;
     std::unique_ptr<ChildReaper> reaper_;
 };

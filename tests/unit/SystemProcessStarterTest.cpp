@@ -1,12 +1,15 @@
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
 
 #include "FakeDialogs.h"
 #include "Recorder.h"
+#include "TempFolder.h"
 #include "core/LocalText.h"
 #include "notify/MenuCommands.h"
+#include "platform/CommandLine.h"
 #include "platform/ProcessStarter.h"
 
 TEST(SystemProcessStarter, ArgumentsArriveWholeAndInOrderWithQuoting) {
@@ -60,6 +63,40 @@ TEST(SystemProcessStarter, RefusesWhatItCannotStart) {
     EXPECT_FALSE(starter.start(QStringLiteral("\"unbalanced quote")));
     EXPECT_FALSE(starter.start(QStringLiteral("   ")));
     EXPECT_FALSE(starter.start(QStringLiteral(LW_TEST_TMP))); // a folder, not a program
+}
+
+// A failed start says why, in the system's words, so that a missing program, a file that
+// may not be run and a document are told apart.
+TEST(SystemProcessStarter, AFailureKeepsTheSystemsReason) {
+    TempFolder folder;
+    folder.write(QStringLiteral("notes.txt"), "not a program\n");
+    folder.write(QStringLiteral("garbage"), "\x01\x02\x03");
+    QFile::setPermissions(folder.file(QStringLiteral("garbage")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    struct Case {
+        QString line;
+        QString reason;
+    };
+    const Case cases[] = {
+        {QStringLiteral("/nonexistent/program"), QStringLiteral("No such file or directory")},
+        {folder.file(QStringLiteral("notes.txt")), QStringLiteral("Permission denied")},
+        {folder.file(QStringLiteral("garbage")), QStringLiteral("Exec format error")},
+        {QStringLiteral("\"unbalanced"), unreadableLine()},
+    };
+    SystemProcessStarter starter;
+    for (const Case& c : cases) {
+        EXPECT_FALSE(starter.start(c.line)) << c.line.toStdString();
+        EXPECT_EQ(starter.lastFailure(), c.reason) << c.line.toStdString();
+    }
+    MenuModel menu;
+    menu.mnuItems[0] = {QStringLiteral("Notes"), folder.file(QStringLiteral("notes.txt")), false,
+                        true};
+    FakeDialogs dialogs;
+    MenuCommands(menu, starter, dialogs).mnuItems_Click(0);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("Error Starting \"Notes\".\r\nChech the Path of the "
+                             "Application.\r\n\r\nPermission denied."));
 }
 
 TEST(SystemProcessStarter, AGroupStartLaunchesInSlotOrderAndGoesOnAfterAFailure) {

@@ -4,6 +4,7 @@
 #include "platform/ChildReaper.h"
 #include "platform/CommandLine.h"
 
+#include <cstring>
 #include <signal.h>
 #include <spawn.h>
 #include <vector>
@@ -12,8 +13,10 @@ extern char** environ;
 
 bool SystemProcessStarter::start(const QString& commandLine) {
     QStringList words;
-    if (!splitCommandLine(commandLine, &words) || words.isEmpty())
+    if (!splitCommandLine(commandLine, &words) || words.isEmpty()) {
+        lastFailure_ = unreadableLine();
         return false;
+    }
     std::vector<QByteArray> bytes;
     std::vector<char*> argv;
     for (const QString& word : words)
@@ -37,8 +40,10 @@ bool SystemProcessStarter::start(const QString& commandLine) {
     pid_t pid = 0;
     const int failed = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
-    if (failed != 0)
+    if (failed != 0) {
+        lastFailure_ = QString::fromLocal8Bit(std::strerror(failed));
         return false;
+    }
     reaper_->watch(pid);
     return true;
 }
