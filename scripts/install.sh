@@ -198,7 +198,7 @@ try_exec_line=$(cat "$work/tryexec")
 write_entry() {
     while IFS= read -r line; do
         case "$line" in
-        Exec=*) printf '%s\n' "$exec_line" ;;
+        Exec=lanternwick*) printf '%s%s\n' "$exec_line" "${line#Exec=lanternwick}" ;;
         TryExec=*) printf '%s\n' "$try_exec_line" ;;
         *) printf '%s\n' "$line" ;;
         esac

@@ -12,10 +12,14 @@ class Residence : public QObject {
 public:
     using QObject::QObject;
 
+    // What a start hands over to the copy that runs already: what a start does (the marked
+    // items with AutoStart on, then the menu), or only the menu (a keyboard shortcut).
+    enum class Request { Start, Menu };
+
     // True when this copy is now the folder's resident one (also where there is no way to
     // tell, as the program always stayed before); false when a copy from the same folder
-    // runs and has been asked to open its menu.
-    virtual bool claim() = 0;
+    // runs and has been handed the request.
+    virtual bool claim(Request request = Request::Start) = 0;
 
     // Decides a request to end (made by the uninstaller): true when the program will end,
     // false while the user is in the middle of something.
@@ -24,6 +28,8 @@ public:
 signals:
     // A later start from the same folder asked for the menu.
     void menuRequested();
+    // A later start from the same folder asked for what a start does.
+    void startRequested();
 
 protected:
     std::function<bool()> quitHandler_;

@@ -14,6 +14,8 @@
 #include "windows/ProgramIcon.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QTimer>
 
 ModLanternwick fixProgramValues(const QString& programFolder, double dpiX, double dpiY,
                                 const QString& argumentString) {
@@ -37,9 +39,12 @@ Program::~Program() = default;
 bool Program::Main() {
     const bool help = Switches::isHelp(mod.ArgumentString);
     const bool exitSwitch = Switches::isExit(mod.ArgumentString);
+    const bool menuSwitch = Switches::isMenu(mod.ArgumentString);
     // A start that would only stay resident beside a running copy from the same folder
-    // hands over to it before it shows, reads or writes anything.
-    if (!help && !exitSwitch && !residence_.claim())
+    // hands over to it before it shows, reads or writes anything: what a start does, or
+    // only the menu that a shortcut asks for.
+    if (!help && !exitSwitch &&
+        !residence_.claim(menuSwitch ? Residence::Request::Menu : Residence::Request::Start))
         return true;
 
     // The About window shows the main window's icon, so the main window (and with it the
@@ -64,7 +69,7 @@ bool Program::Main() {
         return true;
     // "/EXIT" that stays (AutoStart off, or a file it could not use) does not stay beside a
     // running copy either.
-    if (exitSwitch && !residence_.claim()) {
+    if (exitSwitch && !residence_.claim(Residence::Request::Menu)) {
         frmLanternwick->mnuQuitItem_Click();
         return true;
     }
@@ -72,11 +77,25 @@ bool Program::Main() {
     DatabaseFile::removeStaleTemporaries(databasePath(mod));
     QObject::connect(&residence_, &Residence::menuRequested, frmLanternwick.get(),
                      &FrmLanternwick::popUpMenuOnRequest);
+    QObject::connect(&residence_, &Residence::startRequested, frmLanternwick.get(),
+                     [this] { startOnRequest(); });
     residence_.setQuitHandler([this] { return frmLanternwick->quitOnRequest(); });
     menu.mnuOptionsItemEnabled = true;
     menu.mnuAboutItemEnabled = true;
     menu.commit();
+    // Started for its menu by a shortcut while no copy ran: the menu, once start-up is done.
+    if (menuSwitch)
+        QTimer::singleShot(0, frmLanternwick.get(), &FrmLanternwick::popUpMenuOnRequest);
     return false;
+}
+
+void Program::startOnRequest() {
+    // Not behind a box that waits for an answer: it would only stack more boxes.
+    if (QGuiApplication::modalWindow())
+        return;
+    if (mod.AutoStartOn)
+        frmLanternwick->mnuStartItem_Click();
+    frmLanternwick->popUpMenuOnRequest();
 }
 
 void Program::helpPath() {

@@ -36,6 +36,9 @@ public:
 
 private:
     void helpPath();
+    // Another start from the folder handed over: the marked items with AutoStart on, then
+    // the menu, as that start would have done.
+    void startOnRequest();
 
     Dialogs& dialogs_;
     ProcessStarter& starter_;

@@ -24,16 +24,23 @@ bool isTerminalHelp(const QString& arg) {
     return word == QLatin1String("--help") || word == QLatin1String("-h");
 }
 
+bool isMenu(const QString& arg) {
+    return TextRules::trimSpaces(arg) == QLatin1String("--menu");
+}
+
 bool isVersion(const QString& arg) {
     return TextRules::trimSpaces(arg) == QLatin1String("--version");
 }
 
 QString usage() {
     return QStringLiteral(
-        "Usage: lanternwick [/EXIT | /? | /HELP | /H | --help | --version | --quit]\n"
+        "Usage: lanternwick [/EXIT | /? | /HELP | /H | --menu | --help | --version | --quit]\n"
         "\n"
         "  (none)   puts Lanternwick's icon in the tray. If a copy started from the same\n"
-        "           folder runs already, opens that copy's menu at the pointer instead.\n"
+        "           folder runs already, that copy does what a start does instead: starts\n"
+        "           the marked items when AutoStart is on, then opens its menu.\n"
+        "  --menu   opens the menu of the copy that runs from the same folder at the\n"
+        "           pointer, for a keyboard shortcut (starts Lanternwick if none runs).\n"
         "  /EXIT    with AutoStart on, starts the marked items and ends.\n"
         "  /?, /HELP, /H\n"
         "           prints this text and shows the About window; reads no items.\n"

@@ -10,6 +10,9 @@ bool isExit(const QString& argumentString);
 bool isQuit(const QString& argumentString);
 // "--help" or "-h", as terminal users type: the usage, and nothing else happens.
 bool isTerminalHelp(const QString& argumentString);
+// "--menu": opens the menu of the copy that runs from the same folder (keyboard shortcuts);
+// started alone, the program starts and opens its menu.
+bool isMenu(const QString& argumentString);
 // "--version": one line with the program's version.
 bool isVersion(const QString& argumentString);
 // What the help switches print for a user at a terminal.

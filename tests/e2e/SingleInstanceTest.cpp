@@ -68,6 +68,28 @@ TEST_F(SingleInstance, ASecondStartOpensTheFirstCopysMenuAtThePointerAndEnds) {
     EXPECT_TRUE(program->running());
 }
 
+// A start hands over what it would have done; a keyboard shortcut's "--menu" only the menu.
+TEST_F(SingleInstance, ASecondStartWithAutoStartStartsTheMarkedItemsAndAShortcutOnlyTheMenu) {
+    writeItems(true);
+    ASSERT_FALSE(startDocked().isEmpty());
+    ASSERT_EQ(recorder.waitFor(1).size(), 1u); // the resident copy's own AutoStart
+    const int before = windowsOfTheFirstCopy();
+    auto second = program->startAnother();
+    EXPECT_TRUE(endedWell(*second));
+    EXPECT_EQ(recorder.waitFor(2).size(), 2u) << "the marked item did not start again";
+    ASSERT_TRUE(XSession::waitUntil([&] { return windowsOfTheFirstCopy() > before; }, 5000))
+        << "the menu did not open after the marked items";
+    session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+    ASSERT_TRUE(XSession::waitUntil([&] { return windowsOfTheFirstCopy() == before; }, 5000));
+
+    auto shortcut = program->startAnother({QStringLiteral("--menu")});
+    EXPECT_TRUE(endedWell(*shortcut));
+    EXPECT_TRUE(XSession::waitUntil([&] { return windowsOfTheFirstCopy() > before; }, 5000))
+        << "the shortcut did not open the menu";
+    EXPECT_EQ(recorder.waitFor(3, 1000).size(), 2u) << "the shortcut started items";
+    EXPECT_TRUE(program->running());
+}
+
 TEST_F(SingleInstance, ExitWithAutoStartBesideARunningCopyStartsTheMarkedItemsAndEnds) {
     writeItems(true);
     ASSERT_FALSE(startDocked().isEmpty());

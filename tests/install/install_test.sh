@@ -45,6 +45,7 @@ readelf -S "$folder/lanternwick" | grep -q '\.debug_' && fail "the installed pro
 registered="$XDG_DATA_HOME/applications/lanternwick.desktop"
 check "the registered entry validates" desktop-file-validate "$registered"
 entry_runs "$registered" "$folder/lanternwick" || fail "the registered entry does not start $folder/lanternwick"
+grep -qxF "Exec=\"$folder/lanternwick\" --menu" "$registered" || fail "the entry's menu action does not run --menu"
 autostart="$XDG_CONFIG_HOME/autostart/lanternwick.desktop"
 check "the autostart entry validates" desktop-file-validate "$autostart"
 entry_runs "$autostart" "$folder/lanternwick" || fail "the autostart entry does not start the program"

@@ -220,7 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
     Switches, TerminalSwitches,
     ::testing::Values(
         TerminalSwitch{
-            "--help", "Usage: lanternwick [/EXIT | /? | /HELP | /H | --help | --version | --quit]"},
+            "--help",
+            "Usage: lanternwick [/EXIT | /? | /HELP | /H | --menu | --help | --version | --quit]"},
         TerminalSwitch{
-            "-h", "Usage: lanternwick [/EXIT | /? | /HELP | /H | --help | --version | --quit]"},
+            "-h",
+            "Usage: lanternwick [/EXIT | /? | /HELP | /H | --menu | --help | --version | --quit]"},
         TerminalSwitch{"--version", "Lanternwick 3.01"}));

@@ -6,8 +6,10 @@
 struct FakeResidence : Residence {
     bool resident = true;
     int claims = 0;
-    bool claim() override {
+    Request lastRequest = Request::Start;
+    bool claim(Request request = Request::Start) override {
         ++claims;
+        lastRequest = request;
         return resident;
     }
     // Another program's request to end, as the bus would deliver it.

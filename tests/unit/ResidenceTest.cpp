@@ -50,12 +50,13 @@ struct ResidenceTest : ::testing::Test {
 
     // Claims for the folder as another program would, in a thread of its own, while this
     // thread answers as the running copy does.
-    bool claimElsewhere(const QString& folder, const QString& connectionName) {
+    bool claimElsewhere(const QString& folder, const QString& connectionName,
+                        Residence::Request request = Residence::Request::Menu) {
         const QDBusConnection other = connection(connectionName);
         std::atomic<bool> done = false;
         bool resident = true;
         std::unique_ptr<QThread> start(QThread::create([&] {
-            resident = BusResidence(folder, other).claim();
+            resident = BusResidence(folder, other).claim(request);
             done = true;
         }));
         start->start();
@@ -76,6 +77,18 @@ TEST_F(ResidenceTest, ASecondStartFromTheFolderAsksTheFirstForItsMenu) {
     EXPECT_FALSE(claimElsewhere(programFolder.path() + QStringLiteral("/."), QStringLiteral("b")));
     EXPECT_TRUE(asked.count() == 1 || asked.wait(2000));
     EXPECT_TRUE(first.claim()) << "a copy is not its own rival";
+}
+
+// A plain start hands over what it would have done; a shortcut only the menu.
+TEST_F(ResidenceTest, ASecondStartHandsOverItsStart) {
+    BusResidence first(programFolder.path(), connection(QStringLiteral("first")));
+    QSignalSpy started(&first, &Residence::startRequested);
+    QSignalSpy menu(&first, &Residence::menuRequested);
+    ASSERT_TRUE(first.claim());
+    EXPECT_FALSE(
+        claimElsewhere(programFolder.path(), QStringLiteral("b"), Residence::Request::Start));
+    EXPECT_TRUE(started.count() == 1 || started.wait(2000));
+    EXPECT_EQ(menu.count(), 0);
 }
 
 TEST_F(ResidenceTest, CopiesFromDifferentFoldersAreIndependent) {

@@ -229,6 +229,7 @@ struct HandOverCase {
     bool autoStart;
     bool asksTheResident; // only a start that would stay asks
     bool startsMarked;
+    Residence::Request request; // what it hands over
     friend void PrintTo(const HandOverCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -241,6 +242,9 @@ TEST_P(HandOver, BesideARunningCopy) {
     auto program = make(QString::fromLatin1(c.argument));
     EXPECT_TRUE(program->Main()) << "a second copy stayed";
     EXPECT_EQ(residence.claims, c.asksTheResident ? 1 : 0);
+    if (c.asksTheResident) {
+        EXPECT_EQ(residence.lastRequest, c.request);
+    }
     EXPECT_EQ(starter.started, c.startsMarked ? QStringList{QStringLiteral("two")} : QStringList{});
     if (program->frmLanternwick) {
         EXPECT_TRUE(program->frmLanternwick->unloaded());
@@ -251,10 +255,13 @@ TEST_P(HandOver, BesideARunningCopy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, HandOver,
-    ::testing::Values(HandOverCase{"Plain", "", true, true, false},
-                      HandOverCase{"AnyOtherArgument", "--help", false, true, false},
-                      HandOverCase{"ExitWithAutoStart", " /exit ", true, false, true},
-                      HandOverCase{"ExitWithoutAutoStart", "/EXIT", false, true, false}),
+    ::testing::Values(
+        HandOverCase{"Plain", "", true, true, false, Residence::Request::Start},
+        HandOverCase{"AnyOtherArgument", "--help", false, true, false, Residence::Request::Start},
+        HandOverCase{"MenuShortcut", " --menu ", true, true, false, Residence::Request::Menu},
+        HandOverCase{"ExitWithAutoStart", " /exit ", true, false, true, Residence::Request::Start},
+        HandOverCase{"ExitWithoutAutoStart", "/EXIT", false, true, false,
+                     Residence::Request::Menu}),
     [](const ::testing::TestParamInfo<HandOverCase>& info) {
         return std::string(info.param.name);
     });
@@ -273,6 +280,33 @@ TEST_F(ProgramFixture, TheHelpSwitchesNeverAskForAResident) {
     QTimer::singleShot(0, [&] { press(*program->frmAbout, "cmdOK"); });
     EXPECT_TRUE(program->Main());
     EXPECT_EQ(residence.claims, 0);
+}
+
+// A later start hands over what a start does: the resident copy starts the marked items
+// when AutoStart is on, then opens its menu.
+TEST_F(ProgramFixture, AStartHandedOverStartsTheMarkedItemsWithAutoStartThenOpensTheMenu) {
+    for (const bool autoStart : {false, true}) {
+        SCOPED_TRACE(autoStart);
+        writeDatabase(autoStart);
+        auto program = make(QString());
+        ASSERT_FALSE(program->Main());
+        starter.started.clear();
+        emit residence.startRequested();
+        EXPECT_EQ(starter.started, autoStart ? QStringList{QStringLiteral("two")} : QStringList{});
+        EXPECT_TRUE(program->frmLanternwick->mnuMain()->isVisible());
+        program->frmLanternwick->mnuMain()->close();
+    }
+}
+
+// Started for the menu while no copy runs: the program stays, and the menu opens.
+TEST_F(ProgramFixture, AMenuShortcutWithNoCopyRunningStartsAndOpensTheMenu) {
+    writeDatabase(false);
+    auto program = make(QStringLiteral("--menu"));
+    ASSERT_FALSE(program->Main());
+    EXPECT_EQ(residence.lastRequest, Residence::Request::Menu);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(program->frmLanternwick->mnuMain()->isVisible());
+    program->frmLanternwick->mnuMain()->close();
 }
 
 // The resident copy opens its menu at the pointer when another start asks, as a click on

@@ -41,7 +41,7 @@ QDBusConnection BusResidence::bus() const {
     return fixedBus_ ? *fixedBus_ : SessionBus::connection();
 }
 
-bool BusResidence::claim() {
+bool BusResidence::claim(Request request) {
     QDBusConnection bus = this->bus();
     if (resident_ || !bus.isConnected() || !bus.interface())
         return true;
@@ -67,9 +67,16 @@ bool BusResidence::claim() {
                       .arg(owner));
             break;
         }
-        const QDBusMessage ask = QDBusMessage::createMethodCall(service_, objectPath, interfaceName,
-                                                                QStringLiteral("PopUpMenu"));
-        const QDBusMessage answer = bus.call(ask, QDBus::Block, answerMs);
+        const auto ask = [&](const QString& method) {
+            return bus.call(
+                QDBusMessage::createMethodCall(service_, objectPath, interfaceName, method),
+                QDBus::Block, answerMs);
+        };
+        QDBusMessage answer =
+            ask(request == Request::Start ? QStringLiteral("Start") : QStringLiteral("PopUpMenu"));
+        // A copy of an earlier version knows only the menu.
+        if (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.UnknownMethod"))
+            answer = ask(QStringLiteral("PopUpMenu"));
         if (answer.type() == QDBusMessage::ReplyMessage) {
             bus.unregisterObject(objectPath);
             return false;
@@ -103,6 +110,10 @@ void BusResidence::busReturned() {
 
 void BusResidence::PopUpMenu() {
     emit menuRequested();
+}
+
+void BusResidence::Start() {
+    emit startRequested();
 }
 
 void BusResidence::Quit() {

@@ -19,7 +19,7 @@ public:
     // On this connection only.
     BusResidence(const QString& programFolder, const QDBusConnection& bus,
                  QObject* parent = nullptr);
-    bool claim() override;
+    bool claim(Request request = Request::Start) override;
 
     // The bus name of the folder's resident copy.
     static QString serviceName(const QString& programFolder);
@@ -31,6 +31,7 @@ public:
 
 public slots:
     Q_SCRIPTABLE void PopUpMenu();
+    Q_SCRIPTABLE void Start();
     Q_SCRIPTABLE void Quit();
 
 private:

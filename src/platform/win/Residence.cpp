@@ -5,7 +5,7 @@ namespace {
 // through, and copies from different folders are independent anyway.
 class Alone : public Residence {
 public:
-    bool claim() override { return true; }
+    bool claim(Request) override { return true; }
 };
 } // namespace
 
