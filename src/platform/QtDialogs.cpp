@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -36,9 +37,30 @@ int QtDialogs::widthForTitle(const QString& title) {
     return QFontMetrics(font).horizontalAdvance(title) + buttons;
 }
 
+namespace {
+// The window a box opens from gets the keyboard back when the box closes: the box is its
+// transient, and it is activated again, since some managers (xfwm4) hand the focus to
+// whichever window was active before otherwise.
+class ReturnFocus {
+public:
+    ReturnFocus() : from_(QApplication::activeWindow()) {}
+    ~ReturnFocus() {
+        if (from_ && from_->isVisible()) {
+            from_->raise();
+            from_->activateWindow();
+        }
+    }
+    QWidget* from() const { return from_; }
+
+private:
+    QPointer<QWidget> from_;
+};
+} // namespace
+
 Dialogs::Answer QtDialogs::messageBox(const QString& text, const QString& title, Icon icon,
                                       Buttons buttons) {
-    QMessageBox box;
+    const ReturnFocus returnFocus;
+    QMessageBox box(returnFocus.from());
     box.setWindowTitle(title);
     // Names and paths are shown as they are, never read as markup; CR LF in the program's
     // texts is one line break on screen.
@@ -82,7 +104,8 @@ Dialogs::Answer QtDialogs::messageBox(const QString& text, const QString& title,
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                             int leftTwips, int topTwips) {
-    QDialog box;
+    const ReturnFocus returnFocus;
+    QDialog box(returnFocus.from());
     box.setWindowTitle(title);
     box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     auto* layout = new QVBoxLayout(&box);

@@ -1,4 +1,5 @@
 #include <QPoint>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSize>
 #include <QThread>
@@ -19,9 +20,16 @@ struct ManagedDesktop : ::testing::Test {
     std::unique_ptr<ProgramUnderTest> program;
     QString icon;
 
+    // The window manager the test runs under.
+    virtual QString manager() const { return QStringLiteral("openbox"); }
+
     void SetUp() override {
         ASSERT_TRUE(session.startServer());
-        ASSERT_TRUE(session.startWindowManager());
+        // xfwm4 reads its settings from xfconfd, which the session bus starts.
+        if (manager() == QLatin1String("xfwm4")) {
+            ASSERT_TRUE(session.startBus());
+        }
+        ASSERT_TRUE(session.startWindowManager(manager()));
         ASSERT_TRUE(session.startTrayHost());
         program = std::make_unique<ProgramUnderTest>(session);
         SlotArray items;
@@ -234,3 +242,45 @@ TEST_F(ManagedDesktop, EveryWindowAndBoxCarriesTheLanternAndBrowseHasNoTaskbarBu
     waitForFocus(add);
     key(QStringLiteral("Escape"));
 }
+
+namespace {
+// The same under the managers users run: another application is open beside Options.
+class BoxFocus : public ManagedDesktop, public ::testing::WithParamInterface<const char*> {
+protected:
+    QString manager() const override { return QString::fromLatin1(GetParam()); }
+};
+} // namespace
+
+// After a box that Options opened (an input box, a question), the keyboard is Options' again,
+// not the other application's: what the user types next goes to the Options window.
+TEST_P(BoxFocus, OptionsHasTheKeyboardAgainAfterEachBox) {
+    QProcess other;
+    other.setProcessEnvironment(session.environment());
+    other.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("+700+80"),
+                                             QStringLiteral("another application")});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    ASSERT_FALSE(window(QStringLiteral("xmessage")).isEmpty());
+    const QString options = openOptions();
+    ASSERT_FALSE(options.isEmpty());
+    ASSERT_TRUE(waitForFocus(options));
+    const auto focusedAfter = [&](const QStringList& keys, const QString& box) {
+        key(keys.first());
+        if (window(box).isEmpty())
+            return false;
+        for (qsizetype i = 1; i < keys.size(); ++i)
+            session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys[i]});
+        return waitForFocus(options);
+    };
+    EXPECT_TRUE(
+        focusedAfter({QStringLiteral("alt+a"), QStringLiteral("N"), QStringLiteral("Return")},
+                     QStringLiteral("Lanternwick - Add Item")))
+        << "after Add, the keyboard went elsewhere";
+    EXPECT_TRUE(focusedAfter({QStringLiteral("alt+m"), QStringLiteral("y")},
+                             QStringLiteral("Lanternwick - Options - Remove Items")))
+        << "after Remove, the keyboard went elsewhere";
+    key(QStringLiteral("Escape"));
+    other.kill();
+    other.waitForFinished(5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, BoxFocus, ::testing::Values("openbox", "xfwm4"));
