@@ -3,15 +3,16 @@
 namespace LocalText {
 namespace {
 
-constexpr char16_t EscapeBase = 0xDC00;
+// The escapes and the UTF-8 rules serve the systems whose file names are bytes in UTF-8.
+[[maybe_unused]] constexpr char16_t EscapeBase = 0xDC00;
 
-bool continuation(uchar b) {
+[[maybe_unused]] bool continuation(uchar b) {
     return (b & 0xC0) == 0x80;
 }
 
 // Length of the valid UTF-8 sequence at bytes[i], or 0 (overlong forms, encoded surrogates
 // and values above U+10FFFF are not valid).
-int sequenceLength(QByteArrayView bytes, qsizetype i) {
+[[maybe_unused]] int sequenceLength(QByteArrayView bytes, qsizetype i) {
     const auto at = [&](qsizetype k) { return static_cast<uchar>(bytes.at(k)); };
     const uchar b = at(i);
     const qsizetype left = bytes.size() - i;

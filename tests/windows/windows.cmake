@@ -18,6 +18,7 @@ target_link_libraries(lw_windows_tests PRIVATE lanternwick_core gtest Qt6::Test)
 target_compile_definitions(lw_windows_tests PRIVATE LW_TEST_GUI=0
     LW_TEST_TMP="${LW_TEST_TMP}"
     LW_RECORDER_PATH="$<TARGET_FILE:lw_recorder>"
+    LW_PROGRAM_PATH="$<TARGET_FILE:lanternwick>"
     LW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(lw_windows_tests lw_recorder)
 
