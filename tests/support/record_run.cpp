@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i)
         record += std::string("arg=") + argv[i] + "\n";
     record += "end\n";
-    FILE* out = std::fopen(argv[1], "a");
+    // Binary: the records read the same on every system (no CR LF on Windows).
+    FILE* out = std::fopen(argv[1], "ab");
     if (!out)
         return 4;
     // One write per record keeps records of programs started together apart.

@@ -275,8 +275,9 @@ TEST(DatabaseReader, NulBytesAndInvalidUtf8SurviveASaveByteForByte) {
     DatabaseFormat::Content first;
     ASSERT_FALSE(DatabaseFormat::read(odd, &first).failed());
     EXPECT_EQ(first.items[0].Caption.size(), 5); // A, NUL, B and the two bytes kept apart
+    // A folder whose header is long enough on every system (a drive's root on Windows).
     const QByteArray written =
-        DatabaseFormat::write(first.items, true, QStringLiteral("3.01"), QStringLiteral("/x"));
+        DatabaseFormat::write(first.items, true, QStringLiteral("3.01"), QStringLiteral("/opt"));
     EXPECT_TRUE(written.contains(QByteArray("00-Name=A\0B\xff\xfe\r\n", 15)));
     EXPECT_TRUE(written.contains("00-Path=/opt/caf\xe9/run --name=Andr\xe9\r\n"));
     DatabaseFormat::Content second;

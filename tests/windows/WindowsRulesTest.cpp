@@ -138,13 +138,16 @@ TEST(WindowsLaunch, CreateProcessStartsTheItemOrTheWarningNamesIt) {
     MenuCommands commands(menu, starter, dialogs);
     commands.mnuItems_Click(0);
     const auto runs = recorder.waitFor(1);
-    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs.size(), 1u) << starter.lastFailure().toStdString();
     EXPECT_EQ(runs[0].args, (QStringList{QStringLiteral("one"), QStringLiteral("two words")}));
     EXPECT_TRUE(dialogs.shown.empty());
     commands.mnuItems_Click(1);
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text,
-              QStringLiteral("Error Starting \"Gone\".\r\nChech the Path of the Application."));
+    // The warning, then the system's own words on a line of their own.
+    const QString warning =
+        QStringLiteral("Error Starting \"Gone\".\r\nChech the Path of the Application.\r\n\r\n");
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(warning)) << dialogs.shown[0].text.toStdString();
+    EXPECT_GT(dialogs.shown[0].text.size(), warning.size() + 1);
 }
 
 TEST(WindowsDrives, TheListHoldsTheDriveLetters) {

@@ -15,12 +15,9 @@ fail() {
     failures=$((failures + 1))
 }
 pids=""
+. "$(dirname "$0")/wine_prefix.sh"
 cleanup() {
-    for pid in $(pgrep -x wineserver || true); do
-        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$work/prefix"; then
-            kill "$pid" 2>/dev/null || true
-        fi
-    done
+    end_prefix "$work/prefix"
     for pid in $pids; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }

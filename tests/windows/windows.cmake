@@ -27,8 +27,11 @@ get_target_property(LW_QT_CORE_DLL Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(LW_QT_BIN ${LW_QT_CORE_DLL} DIRECTORY)
 # (Apart with "|": a semicolon would split the value as a CMake list.)
 set(LW_WINE_PATH "${LW_QT_BIN}|/usr/lib/gcc/x86_64-w64-mingw32/12-posix|/usr/x86_64-w64-mingw32/lib")
+# Two cases of the portable tests state the other systems' rules: a folder at "/" (Windows
+# has its drives, tested here), and names beyond the 256 characters of the ANSI code page.
 add_test(NAME windows_rules
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh $<TARGET_FILE:lw_windows_tests>)
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh $<TARGET_FILE:lw_windows_tests>
+            --gtest_filter=-ProgramValues.AppFolderEndsInExactlyOneSeparator:DatabaseRoundTrip.SaveThenReadGivesTheSameSlots)
 set_tests_properties(windows_rules PROPERTIES LABELS windows TIMEOUT 600
     ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH}")
 

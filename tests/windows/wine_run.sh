@@ -12,10 +12,9 @@ WINEPATH=$(printf '%s' "${LW_WINE_PATH:-}" | tr '|' ';')
 export WINEPATH
 status=0
 wine "$@" || status=$?
-for pid in $(pgrep -x wineserver || true); do
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$prefix"; then
-        kill "$pid"
-    fi
-done
+# Everything that runs in the prefix (its server and Wine's own Windows processes, which
+# would hold the caller's output open) is ended by its process id.
+. "$(dirname "$0")/wine_prefix.sh"
+end_prefix "$prefix"
 rm -rf "$prefix"
 exit "$status"
