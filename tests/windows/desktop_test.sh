@@ -64,26 +64,27 @@ esac
 records="$work/records.txt"
 windows_path() { winepath -w "$1" 2>/dev/null; }
 database() { # database AUTOSTART: two items that run the recorder, the first one marked
+    # (printf, not echo: the shell's echo would read the backslashes of Windows paths)
     {
-        echo
-        echo "            ************************************************"
-        echo "            *                                              *"
-        echo "            *                   WARNING:                   *"
-        echo "            *   This Is an Automatically Generated File;   *"
-        echo "            *   It Will Be Read and Overwritten.           *"
-        echo "            *                                              *"
-        echo "            *               DO NOT MODIFY!!!               *"
-        echo "            *                                              *"
-        echo "            ************************************************"
-        echo
-        echo "[Lanternwick v3.01 by Vutro - C:\\Tools]"
-        echo "AutoStart=$1"
-        echo "00-Name=&Kilo"
-        echo "00-Path=\"$(windows_path "$recorder")\" \"$(windows_path "$records")\" kilo"
-        echo "00-Sel=1"
-        echo "01-Name=&Lima"
-        echo "01-Path=\"$(windows_path "$recorder")\" \"$(windows_path "$records")\" lima"
-        echo "01-Sel=0"
+        printf '\n'
+        printf '%s\n' "            ************************************************"
+        printf '%s\n' "            *                                              *"
+        printf '%s\n' "            *                   WARNING:                   *"
+        printf '%s\n' "            *   This Is an Automatically Generated File;   *"
+        printf '%s\n' "            *   It Will Be Read and Overwritten.           *"
+        printf '%s\n' "            *                                              *"
+        printf '%s\n' "            *               DO NOT MODIFY!!!               *"
+        printf '%s\n' "            *                                              *"
+        printf '%s\n' "            ************************************************"
+        printf '\n'
+        printf '%s\n' "[Lanternwick v3.01 by Vutro - C:\\Tools]"
+        printf '%s\n' "AutoStart=$1"
+        printf '%s\n' "00-Name=&Kilo"
+        printf '%s\n' "00-Path=\"$(windows_path "$recorder")\" \"$(windows_path "$records")\" kilo"
+        printf '%s\n' "00-Sel=1"
+        printf '%s\n' "01-Name=&Lima"
+        printf '%s\n' "01-Path=\"$(windows_path "$recorder")\" \"$(windows_path "$records")\" lima"
+        printf '%s\n' "01-Sel=0"
         k=2
         while [ $k -lt 28 ]; do
             n=$(printf '%02d' $k)
@@ -127,15 +128,16 @@ if [ -n "$icon" ]; then
         xdotool mousemove --window "$icon" 8 8 click "$button"
         wait_for 20 menu_open "$before" || fail "a press of button $button did not open the menu"
         [ "$button" = 3 ] && import -window root "${LW_SCREENSHOTS:-$work}/windows-menu.png" 2>/dev/null
-        xdotool key Escape
+        # Without a window manager the keyboard goes where the pointer is: onto the menu.
+        xdotool mousemove --window "$(xdotool search --onlyvisible --name '' | tail -n 1)" 20 20 key Escape
         wait_for 20 sh -c "[ \$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l) -le $before ]" ||
             fail "the menu did not close"
     done
     before=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
     xdotool mousemove --window "$icon" 8 8 click --repeat 2 --delay 80 1
     wait_for 20 menu_open "$before" || fail "a double click did not leave the menu open"
-    # The item's access key chooses it.
-    xdotool key l
+    # The item's access key chooses it (the pointer on the menu, which has the keyboard).
+    xdotool mousemove --window "$(xdotool search --onlyvisible --name '' | tail -n 1)" 20 20 key l
     wait_for 30 sh -c "grep -qx 'arg=lima' '$records' 2>/dev/null" || fail "choosing an item started nothing"
 fi
 kill "$resident" 2>/dev/null || true
