@@ -56,6 +56,14 @@ struct ProgramRun : ::testing::Test {
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
+    // The environment of a terminal without any desktop session.
+    static QProcessEnvironment withoutDisplay() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        return env;
+    }
+
     // The program is still there after giving it time to do anything it was going to do.
     bool stillRunning() { return !process.waitForFinished(1500); }
 };
@@ -129,9 +137,7 @@ class WithoutADisplay : public ProgramRun, public ::testing::WithParamInterface<
 // Qt's platform plugin would abort (status 134, a core file): one line and status 1 instead.
 TEST_P(WithoutADisplay, ItSaysSoAndEnds) {
     const DisplayCase& c = GetParam();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
+    QProcessEnvironment env = withoutDisplay();
     if (c.display)
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
     if (c.wayland)
@@ -201,10 +207,7 @@ class TerminalSwitches : public ProgramRun, public ::testing::WithParamInterface
 // needed, no item is read or started.
 TEST_P(TerminalSwitches, AnswerAndEnd) {
     writeDatabase(true, true);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(withoutDisplay());
     process.setProcessChannelMode(QProcess::SeparateChannels);
     start({QString::fromLatin1(GetParam().argument)});
     ASSERT_TRUE(process.waitForFinished(10000));
