@@ -7,16 +7,16 @@ prefix_pids() {
     return 0
 }
 end_prefix() {
-    pids=$(prefix_pids "$1")
-    [ -n "$pids" ] || return 0
+    found=$(prefix_pids "$1")
+    [ -n "$found" ] || return 0
     # shellcheck disable=SC2086
-    kill $pids 2>/dev/null || true
+    kill $found 2>/dev/null || true
     tries=0
     while [ -n "$(prefix_pids "$1")" ] && [ $tries -lt 50 ]; do
         sleep 0.1
         tries=$((tries + 1))
     done
-    pids=$(prefix_pids "$1")
+    found=$(prefix_pids "$1")
     # shellcheck disable=SC2086
-    [ -z "$pids" ] || kill -9 $pids 2>/dev/null || true
+    [ -z "$found" ] || kill -9 $found 2>/dev/null || true
 }
