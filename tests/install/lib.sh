@@ -9,6 +9,14 @@ check() { # check DESCRIPTION COMMAND...
     shift
     "$@" >"$work/out" 2>&1 || { fail "$what"; cat "$work/out" >&2; }
 }
+wait_for() { # wait_for COMMAND...: until it succeeds, for at most 30 seconds
+    tries=0
+    until "$@"; do
+        tries=$((tries + 1))
+        [ $tries -lt 600 ] || return 1
+        sleep 0.05
+    done
+}
 user() { # a fresh user: home, data and configuration folders
     export HOME="$work/$1" XDG_DATA_HOME="$work/$1/share" XDG_CONFIG_HOME="$work/$1/config"
     mkdir -p "$HOME"

@@ -23,11 +23,7 @@ gio_starts() { # gio_starts ENTRY PROGRAM
     chmod +x "$2"
     rm -f "$work/started"
     gio launch "$1" >"$work/gio.out" 2>&1 || true
-    tries=0
-    while [ ! -s "$work/started" ] && [ $tries -lt 600 ]; do
-        sleep 0.05
-        tries=$((tries + 1))
-    done
+    wait_for test -s "$work/started" || true
     started=$(cat "$work/started" 2>/dev/null || true)
     mv -f "$2.real" "$2"
     [ "$started" = "$2" ] || { cat "$work/gio.out" >&2; echo "started: $started" >&2; return 1; }
@@ -130,19 +126,11 @@ owned() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
         "string:$service" 2>/dev/null | grep -q 'boolean true'
 }
-tries=0
-while ! owned && [ $tries -lt 600 ]; do
-    sleep 0.05
-    tries=$((tries + 1))
-done
-owned || fail "the installed program did not take its folder's name"
+wait_for owned || fail "the installed program did not take its folder's name"
 check "uninstall.sh with the program running" sh "$running/uninstall.sh"
-tries=0
-while kill -0 "$program_pid" 2>/dev/null && [ $tries -lt 600 ]; do
-    sleep 0.05
-    tries=$((tries + 1))
-done
-if kill -0 "$program_pid" 2>/dev/null; then
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+wait_for ended || true
+if ! ended; then
     fail "uninstall left the program running"
     kill "$program_pid"
 fi
