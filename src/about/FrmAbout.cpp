@@ -15,6 +15,7 @@
 #include "platform/BuildPlatform.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/WindowHints.h"
 #include "ui_frmAbout.h"
 #include "windows/FormScale.h"
 
@@ -38,6 +39,7 @@ FrmAbout::FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidge
     setWindowIcon(icon);
     setWindowTitle(QStringLiteral("Information About Lanternwick"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    keepFixedToolWindow(this, TaskbarButton::Shown);
     // Form_Load: the version (the icon picture is drawn when the window is first shown).
     setVersion(Version::major(), Version::minor());
 }

@@ -13,6 +13,7 @@
 #include "core/TextRules.h"
 #include "platform/CommandLine.h"
 #include "platform/Desktop.h"
+#include "platform/WindowHints.h"
 #include "ui_frmBrowse.h"
 #include "windows/FormScale.h"
 
@@ -34,6 +35,7 @@ FrmBrowse::FrmBrowse(const QString& appFolder, Desktop& desktop, QWidget* parent
     : LazyDialog(parent), desktop_(desktop), volumes_(desktop.volumes()) {
     // A fixed tool window with no close button and no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    keepFixedToolWindow(this, TaskbarButton::Hidden);
     setModal(true);
     // Form_Load: the program's own volume and folder.
     setDrive(desktop_.volumeHolding(appFolder));

@@ -8,6 +8,7 @@
 #include "notify/PopupMenu.h"
 #include "options/EntryList.h"
 #include "platform/Desktop.h"
+#include "platform/WindowHints.h"
 #include "ui_frmLanternwick.h"
 #include "windows/ProgramIcon.h"
 
@@ -21,6 +22,7 @@ FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessSta
     setWindowIcon(programIcon());
     // A fixed tool window whose only ways out are OK and Cancel.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    keepFixedToolWindow(this, TaskbarButton::Shown);
     itemIcons_ = new ItemIcons(desktop_, ItemIcons::afterStartMs, this);
     mnuMain_ = new PopupMenu(menu_, *itemIcons_, this);
     connect(mnuMain_, &PopupMenu::itemChosen, this, &FrmLanternwick::mnuItems_Click);

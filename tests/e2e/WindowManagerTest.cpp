@@ -5,6 +5,7 @@
 #include <QThread>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "QtPrinters.h"
 
@@ -284,3 +285,65 @@ TEST_P(BoxFocus, OptionsHasTheKeyboardAgainAfterEachBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Managers, BoxFocus, ::testing::Values("openbox", "xfwm4"));
+
+namespace {
+// What each manager can be asked not to offer on a fixed tool window. Openbox keeps minimise
+// and close on every window that has a title bar, whatever the window asks ("don't let mwm
+// hints kill any buttons"); xfwm4 draws no button that the window's hints leave out.
+struct ToolWindowCase {
+    const char* manager;
+    std::vector<const char*> refused;
+};
+class ToolWindows : public ManagedDesktop, public ::testing::WithParamInterface<ToolWindowCase> {
+protected:
+    QString manager() const override { return QString::fromLatin1(GetParam().manager); }
+};
+} // namespace
+
+// Options, Browse and About are fixed tool windows: the manager offers no resizing and none
+// of the buttons it can leave out (the user leaves them through their own buttons), and
+// Browse has no taskbar button.
+TEST_P(ToolWindows, TheManagerOffersNoButtonTheWindowsLeaveOutAndBrowseSkipsTheTaskbar) {
+    const auto refusesAll = [&](const QString& id) {
+        QString actions = property(id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+        actions.remove(QStringLiteral("_NET_WM_ACTION_"));
+        for (const char* refused : GetParam().refused)
+            if (actions.split(QRegularExpression(QStringLiteral("[ ,=\\n]+")))
+                    .contains(QLatin1String(refused)))
+                return ::testing::AssertionFailure()
+                       << refused << " offered: " << actions.toStdString();
+        // Managers that draw what the hints say (KWin, Mutter, Marco): a title bar and a border
+        // for decorations, moving for the only function.
+        const QString motif = property(id, QStringLiteral("_MOTIF_WM_HINTS"));
+        if (!motif.contains(QStringLiteral("= 0x3, 0x4, 0xa,")))
+            return ::testing::AssertionFailure() << motif.toStdString();
+        return ::testing::AssertionSuccess();
+    };
+    const QString options = openOptions();
+    ASSERT_FALSE(options.isEmpty());
+    EXPECT_TRUE(refusesAll(options)) << "Options";
+    key(QStringLiteral("alt+s"));
+    key(QStringLiteral("alt+b"));
+    const QString browse = window(QStringLiteral("Lanternwick - Options - Browse [Editor]"));
+    ASSERT_FALSE(browse.isEmpty());
+    waitForFocus(browse);
+    EXPECT_TRUE(refusesAll(browse)) << "Browse";
+    EXPECT_TRUE(property(browse, QStringLiteral("_NET_WM_STATE"))
+                    .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
+    session.screenshot(QStringLiteral("tool-windows-") + manager());
+    key(QStringLiteral("Escape"));
+    waitForFocus(options);
+    key(QStringLiteral("Escape"));
+    const QString about =
+        openFromMenu(QStringLiteral("a"), QStringLiteral("Information About Lanternwick"));
+    ASSERT_FALSE(about.isEmpty());
+    EXPECT_TRUE(refusesAll(about)) << "About";
+    key(QStringLiteral("Escape"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Managers, ToolWindows,
+    ::testing::Values(ToolWindowCase{"openbox", {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"}},
+                      ToolWindowCase{"xfwm4",
+                                     {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT", "MINIMIZE"}}),
+    [](const auto& info) { return std::string(info.param.manager); });

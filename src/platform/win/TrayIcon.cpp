@@ -1,6 +1,25 @@
 #include "platform/TrayIcon.h"
 
+#include <QEvent>
 #include <QMenu>
+
+#include <windows.h>
+
+namespace {
+// The shell lets the program that a click on its icon reached take the foreground, and only
+// the foreground window gets the keyboard and learns of a click elsewhere: without this the
+// menu would ignore its access keys and Escape and stay open after a click outside it.
+class ForegroundOnShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                SetForegroundWindow(reinterpret_cast<HWND>(menu->winId()));
+        return false;
+    }
+};
+} // namespace
 
 // Windows has one notification area, and Qt's tray icon speaks to it directly.
 struct TrayIcon::Private {
@@ -19,7 +38,10 @@ TrayIcon::~TrayIcon() {
 }
 
 // The program pops its own menu up on every click there.
-void TrayIcon::setMenu(QMenu*) {}
+void TrayIcon::setMenu(QMenu* menu) {
+    if (menu)
+        menu->installEventFilter(new ForegroundOnShow(menu));
+}
 void TrayIcon::setMenuWithheld(bool) {}
 
 void TrayIcon::show() {
