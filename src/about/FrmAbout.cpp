@@ -88,6 +88,7 @@ void FrmAbout::build() {
     ui_->imgVutro->setPixmap(QPixmap(QStringLiteral(":/windows/vutro.svg")));
 
     FormScale::fitToFont(this);
+    placeAddresses();
     setFixedSize(size());
     ui_->imgIcona->setPixmap(icon_.pixmap(ui_->imgIcona->size()));
     ui_->lblVersion->setText(caption_);
@@ -96,6 +97,22 @@ void FrmAbout::build() {
 }
 
 FrmAbout::~FrmAbout() = default;
+
+// Each address follows its label at the layout's small gap, whatever the font has made of the
+// labels' widths, and keeps the frame's inner margin on the right: a row that would reach the
+// edge moves left, at most up to the margin.
+void FrmAbout::placeAddresses() {
+    const int gap = qMax(3, fontMetrics().averageCharWidth() / 2);
+    const int margin = ui_->lblVersion->x();
+    const int inside = ui_->fraProgram->width() - margin;
+    for (auto [label, address] :
+         {std::pair{ui_->lblURLLabel, ui_->lblURL}, std::pair{ui_->lbleMailLabel, ui_->lbleMail}}) {
+        const int rowWidth = label->width() + gap + address->width();
+        const int left = qMax(margin, qMin(label->x(), inside - rowWidth));
+        label->move(left, label->y());
+        address->move(left + label->width() + gap, label->y());
+    }
+}
 
 QString FrmAbout::versionCaption() const {
     return caption_;

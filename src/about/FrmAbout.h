@@ -38,6 +38,7 @@ public:
 
 protected:
     void build() override;
+    void placeAddresses();
 
     bool event(QEvent* event) override;
     void reject() override;

@@ -79,6 +79,39 @@ TEST_F(AboutWindow, ThePictureIsDrawnWithItsGlow) {
     EXPECT_GT(skyAboveIt.blue(), skyAboveIt.red() + 30);
 }
 
+// At any font size each address follows its label at the same small gap on both rows, on
+// the label's line, and stays inside the frame with the frame's inner margin to spare.
+TEST(AboutLayout, AddressesFollowTheirLabelsInsideTheFrameAtEveryFontSize) {
+    for (const double growth : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(growth);
+        FakeDialogs dialogs;
+        FakeDesktop desktop;
+        FrmAbout about{QIcon(), dialogs, desktop};
+        QFont font = about.font();
+        font.setPointSizeF(font.pointSizeF() * growth);
+        about.setFont(font);
+        about.show();
+        const QWidget* frame = control<QWidget>(about, "fraProgram");
+        const int margin = control<QLabel>(about, "lblVersion")->x();
+        int gap = -1;
+        for (auto [labelName, addressName] :
+             {std::pair{"lblURLLabel", "lblURL"}, std::pair{"lbleMailLabel", "lbleMail"}}) {
+            SCOPED_TRACE(addressName);
+            const QRect label = control<QLabel>(about, labelName)->geometry();
+            const QRect address = control<QLabel>(about, addressName)->geometry();
+            EXPECT_EQ(address.y(), label.y());
+            const int between = address.left() - label.right() - 1;
+            EXPECT_GT(between, 0);
+            if (gap >= 0) {
+                EXPECT_EQ(between, gap) << "the rows' gaps differ";
+            }
+            gap = between;
+            EXPECT_GE(label.left(), margin);
+            EXPECT_LE(address.right() + margin, frame->width() - 1) << "at the frame's edge";
+        }
+    }
+}
+
 TEST_P(AboutSelection, FollowsTheHeadings) {
     about.setDocumentation(GetParam().text);
     activate(&about);

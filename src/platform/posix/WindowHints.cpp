@@ -28,9 +28,11 @@ constexpr quint32 functionMove = 4;
 constexpr quint32 decorationBorder = 2, decorationTitle = 8;
 
 void setHints(QWidget* window, TaskbarButton button) {
+    // Wayland's shells have no such hints; Qt's offscreen platform may name an X connection
+    // that it does not hold.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return; // Wayland's shells have no such hints
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+        return;
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const quint32 motif[5] = {hintFunctions | hintDecorations, functionMove,
