@@ -26,6 +26,25 @@ QIcon ItemIcons::iconFor(const QString& commandLine) const {
     return icons_.value(keys_.value(commandLine));
 }
 
+// Qt also finds a name as a picture in its fallback folders (/usr/share/pixmaps), where a
+// tray host that looks the name up in its own icon theme does not: such an icon goes out
+// as a picture without its name.
+QIcon ItemIcons::fromTheme(const QString& name) {
+    if (!QIcon::hasThemeIcon(name))
+        return {};
+    const QStringList fallback = QIcon::fallbackSearchPaths();
+    QIcon::setFallbackSearchPaths({});
+    const bool themed = QIcon::hasThemeIcon(name);
+    QIcon::setFallbackSearchPaths(fallback);
+    const QIcon found = QIcon::fromTheme(name);
+    if (themed)
+        return found;
+    QIcon picture;
+    for (const int side : {16, 22, 24, 32, 48})
+        picture.addPixmap(found.pixmap(side));
+    return picture;
+}
+
 void ItemIcons::startLookup() {
     scheduled_ = false;
     QStringList wanted;
@@ -60,13 +79,13 @@ void ItemIcons::takeResults(const QStringList& asked,
             if (picture.loadFromData(QByteArray::fromBase64(
                     answer->icon.mid(int(sizeof ApplicationIcons::dataPrefix) - 1).toLatin1())))
                 icon = QIcon(picture);
-        } else if (!answer->icon.isEmpty() && QIcon::hasThemeIcon(answer->icon)) {
-            icon = QIcon::fromTheme(answer->icon);
+        } else if (!answer->icon.isEmpty()) {
+            icon = fromTheme(answer->icon);
         }
         // No application with an icon: a theme icon named like the program will do.
         const QString program = ApplicationIcons::programName(key);
-        if (icon.isNull() && !program.isEmpty() && QIcon::hasThemeIcon(program))
-            icon = QIcon::fromTheme(program);
+        if (icon.isNull() && !program.isEmpty())
+            icon = fromTheme(program);
         icons_.insert(key, icon);
     }
     emit changed();

@@ -30,6 +30,7 @@ signals:
     void changed();
 
 private:
+    static QIcon fromTheme(const QString& name);
     void startLookup();
     void takeResults(const QStringList& asked,
                      const QHash<QString, ApplicationIcons::Found>& found);

@@ -5,13 +5,9 @@
 
 #include "core/TextRules.h"
 #include "notify/ItemIcons.h"
-#include "notify/MenuStyle.h"
 
 PopupMenu::PopupMenu(MenuModel& model, ItemIcons& icons, QWidget* parent)
     : QMenu(QStringLiteral("&Main"), parent), model_(model), icons_(icons) {
-    auto* style = new MenuStyle;
-    style->setParent(this);
-    setStyle(style);
     mnuCancelItem = addAction(QStringLiteral("&Cancel"));
     mnuStartItem = addAction(QStringLiteral("&Start Selected Items"));
     mnuSeparatore0 = addSeparator();
@@ -98,7 +94,10 @@ void PopupMenu::lookUpIcons() {
 void PopupMenu::showIcons() {
     for (int k = 0; k < SlotCount; ++k) {
         const ItemSlot& slot = model_.mnuItems[k];
-        const QIcon icon = slot.Visible ? icons_.iconFor(slot.Tag) : QIcon();
+        // A marked entry shows the style's check box in place of its icon, here and in the
+        // hosts' menus: styles draw a checkable entry's icon where the check box would be (Qt's
+        // styles only sink it a little, LXQt's and Plasma's menus alike), hiding the mark.
+        const QIcon icon = slot.Visible && !slot.Checked ? icons_.iconFor(slot.Tag) : QIcon();
         // Each change of an entry goes to the hosts that draw the menu: only real ones.
         if (icon.cacheKey() != mnuItems[k]->icon().cacheKey())
             mnuItems[k]->setIcon(icon);

@@ -1,12 +1,16 @@
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
 
+#include "Controls.h"
 #include "FakeDesktop.h"
 #include "MainWindowFixture.h"
 #include "notify/ItemIcons.h"
@@ -59,44 +63,45 @@ struct MenuIcons : MainWindowFixture {
 
 } // namespace
 
-// Where the style would draw only the icon, a marked entry shows its check mark on it.
-TEST_F(MenuIcons, AMarkedItemShowsItsIconAndItsCheckMark) {
-    window.menu().mnuItems[0] = {QStringLiteral("Marked"), QStringLiteral("prog-a"), true, true};
-    window.menu().mnuItems[1] = {QStringLiteral("Plain"), QStringLiteral("prog-b"), false, true};
+// A marked entry shows the check box that a marked entry without an icon shows, in place of
+// its icon (styles draw a checkable entry's icon over its check box); an unmarked one shows
+// its icon.
+TEST_F(MenuIcons, AMarkedEntryShowsThePlainCheckBoxAnUnmarkedOneItsIcon) {
+    desktop.findIcons = [this](const QStringList& keys) {
+        QHash<QString, QString> icons;
+        for (const QString& key : keys)
+            icons.insert(key, key == QLatin1String("no-icon") ? QString() : red);
+        return icons;
+    };
+    window.menu().mnuItems[0] = {QStringLiteral("Aaaa"), QStringLiteral("prog-a"), true, true};
+    window.menu().mnuItems[1] = {QStringLiteral("Aaaa"), QStringLiteral("no-icon"), true, true};
+    window.menu().mnuItems[2] = {QStringLiteral("Aaaa"), QStringLiteral("prog-b"), false, true};
     window.menu().commit();
     ASSERT_TRUE(iconsArrive());
     PopupMenu* menu = window.mnuMain();
     menu->popup(QPoint(0, 0));
     const QImage shown = menu->grab().toImage();
     menu->close();
-    const QImage marked = shown.copy(menu->actionGeometry(menu->mnuItems[0]));
-    const QImage plain = shown.copy(menu->actionGeometry(menu->mnuItems[1]));
-    const QRect icon = redArea(plain);
-    ASSERT_TRUE(icon.isValid()) << "the icon is not drawn";
-    EXPECT_TRUE(redArea(marked).isValid()) << "the marked entry lost its icon";
-    // The check mark covers the icon's lower right part.
-    int covered = 0;
-    for (int y = icon.center().y() + 1; y <= icon.bottom(); ++y)
-        for (int x = icon.center().x() + 1; x <= icon.right(); ++x)
-            covered += reddish(marked.pixel(x, y)) ? 0 : 1;
-    EXPECT_GT(covered, icon.width() * icon.height() / 8) << "no check mark on the icon";
-}
+    const auto entry = [&](int k) { return shown.copy(menu->actionGeometry(menu->mnuItems[k])); };
+    EXPECT_EQ(entry(0), entry(1)) << "the marked entry with an icon differs from a plain one";
+    EXPECT_FALSE(redArea(entry(0)).isValid()) << "the icon hides the check box";
+    EXPECT_TRUE(redArea(entry(2)).isValid()) << "the unmarked entry lost its icon";
 
-TEST_F(MenuIcons, TheExportedMenuCarriesIconAndMark) {
-    window.menu().mnuItems[0] = {QStringLiteral("Marked"), QStringLiteral("prog-a"), true, true};
-    window.menu().commit();
-    ASSERT_TRUE(iconsArrive());
+    // Hosts that draw the menu get the same: the mark, and the unmarked entry's picture.
     DBusMenuExporter exporter;
-    exporter.setMenu(window.mnuMain());
-    const int id =
-        static_cast<int>(window.mnuMain()->actions().indexOf(window.mnuMain()->mnuItems[0])) + 1;
-    const QList<DBusMenuItem> props = exporter.GetGroupProperties({id}, {});
-    ASSERT_EQ(props.size(), 1);
-    const QVariantMap& p = props[0].properties;
-    EXPECT_EQ(p.value(QStringLiteral("toggle-type")), QVariant(QStringLiteral("checkmark")));
-    EXPECT_EQ(p.value(QStringLiteral("toggle-state")), QVariant(1));
-    // An icon file has no theme name: its picture goes to the host, without the mark.
-    const QImage picture = QImage::fromData(p.value(QStringLiteral("icon-data")).toByteArray());
+    exporter.setMenu(menu);
+    const auto properties = [&](int k) {
+        const int id = static_cast<int>(menu->actions().indexOf(menu->mnuItems[k])) + 1;
+        const QList<DBusMenuItem> items = exporter.GetGroupProperties({id}, {});
+        return items.isEmpty() ? QVariantMap() : items[0].properties;
+    };
+    const QVariantMap marked = properties(0);
+    EXPECT_EQ(marked.value(QStringLiteral("toggle-type")), QVariant(QStringLiteral("checkmark")));
+    EXPECT_EQ(marked.value(QStringLiteral("toggle-state")), QVariant(1));
+    EXPECT_FALSE(marked.contains(QStringLiteral("icon-data")));
+    EXPECT_FALSE(marked.contains(QStringLiteral("icon-name")));
+    const QImage picture =
+        QImage::fromData(properties(2).value(QStringLiteral("icon-data")).toByteArray());
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(redArea(picture), picture.rect());
 }
@@ -166,7 +171,7 @@ TEST_F(MenuIcons, IconsThatArriveLaterReachHostsAsChangedProperties) {
     exporter.setMenu(window.mnuMain());
     QSignalSpy layouts(&exporter, &DBusMenuExporter::LayoutUpdated);
     QSignalSpy properties(&exporter, &DBusMenuExporter::ItemsPropertiesUpdated);
-    window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), true, true};
+    window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
     window.menu().commit();
     ASSERT_TRUE(layouts.wait(2000)); // the new entry itself is a new layout
     layouts.clear();
@@ -181,4 +186,97 @@ TEST_F(MenuIcons, IconsThatArriveLaterReachHostsAsChangedProperties) {
                   1);
     EXPECT_TRUE(updated[0].properties.contains(QStringLiteral("icon-data")));
     EXPECT_FALSE(updated[0].properties.contains(QStringLiteral("label")));
+}
+
+namespace {
+
+// A picture of one colour in a file, for the icon folders of the test's own.
+void savePicture(const QString& path, const QColor& color) {
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(color);
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+// An icon theme and a fallback folder of the test's own, restored afterwards.
+struct IconFolders : MenuIcons {
+    TempFolder icons;
+    const QStringList themePaths = QIcon::themeSearchPaths();
+    const QString themeName = QIcon::themeName();
+    const QStringList fallbackPaths = QIcon::fallbackSearchPaths();
+    IconFolders() {
+        QFile index(icons.path() + QStringLiteral("/themes/lwtest/index.theme"));
+        QDir().mkpath(QFileInfo(index).path());
+        index.open(QIODevice::WriteOnly);
+        index.write("[Icon Theme]\nName=lwtest\nDirectories=16x16/apps\n\n"
+                    "[16x16/apps]\nSize=16\nType=Fixed\n");
+        index.close();
+        savePicture(icons.path() + QStringLiteral("/themes/lwtest/16x16/apps/lw-themed.png"),
+                    Qt::red);
+        savePicture(icons.path() + QStringLiteral("/pixmaps/lw-unthemed.png"), Qt::red);
+        QIcon::setThemeSearchPaths({icons.path() + QStringLiteral("/themes")});
+        QIcon::setThemeName(QStringLiteral("lwtest"));
+        QIcon::setFallbackSearchPaths({icons.path() + QStringLiteral("/pixmaps")});
+    }
+    ~IconFolders() override {
+        QIcon::setThemeSearchPaths(themePaths);
+        QIcon::setThemeName(themeName);
+        QIcon::setFallbackSearchPaths(fallbackPaths);
+    }
+    // What the exported menu says of the first item's icon.
+    QVariantMap exportedIcon(DBusMenuExporter& exporter) {
+        const int id =
+            static_cast<int>(window.mnuMain()->actions().indexOf(window.mnuMain()->mnuItems[0])) +
+            1;
+        const QList<DBusMenuItem> items = exporter.GetGroupProperties(
+            {id}, {QStringLiteral("icon-name"), QStringLiteral("icon-data")});
+        return items.isEmpty() ? QVariantMap() : items[0].properties;
+    }
+};
+
+} // namespace
+
+// A name that the icon theme holds goes to hosts as a name, to be drawn from their theme; a
+// name that only a fallback folder holds (as Python's icon in /usr/share/pixmaps), which
+// hosts do not find by name, goes as the picture. Either stays the same after Options has
+// been opened and left by Cancel or by OK.
+TEST_F(IconFolders, AThemeNameGoesAsANameAnyOtherIconAsAPictureAndStaysSoAfterOptions) {
+    struct Case {
+        const char* icon;
+        bool byName;
+    };
+    for (const Case& c : {Case{"lw-themed", true}, Case{"lw-unthemed", false}}) {
+        SCOPED_TRACE(c.icon);
+        desktop.findIcons = [&](const QStringList& keys) {
+            QHash<QString, QString> found;
+            for (const QString& key : keys)
+                found.insert(key, QString::fromLatin1(c.icon));
+            return found;
+        };
+        window.menu().mnuItems[0] = {QStringLiteral("Tool"), QString::fromLatin1(c.icon), false,
+                                     true};
+        window.menu().commit();
+        ASSERT_TRUE(iconsArrive());
+        DBusMenuExporter exporter;
+        exporter.setMenu(window.mnuMain());
+        const QVariantMap before = exportedIcon(exporter);
+        if (c.byName) {
+            EXPECT_EQ(before.value(QStringLiteral("icon-name")).toString(), c.icon);
+        } else {
+            EXPECT_FALSE(before.contains(QStringLiteral("icon-name")));
+            const QImage picture =
+                QImage::fromData(before.value(QStringLiteral("icon-data")).toByteArray());
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_EQ(redArea(picture), picture.rect());
+        }
+        for (const char* way : {"cmdCancel", "cmdOK"}) {
+            SCOPED_TRACE(way);
+            window.mnuMain()->mnuOptionsItem->trigger();
+            exporter.setWithheld(true);
+            control<QPushButton>(window, way)->click();
+            exporter.setWithheld(false);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(exportedIcon(exporter), before);
+        }
+    }
 }
