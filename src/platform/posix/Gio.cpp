@@ -29,6 +29,8 @@ Gio load() {
     resolve(library, gio.keyFileNew, "g_key_file_new", complete);
     resolve(library, gio.keyFileLoad, "g_key_file_load_from_data", complete);
     resolve(library, gio.keyFileUnref, "g_key_file_unref", complete);
+    resolve(library, gio.launchDefaultForUri, "g_app_info_launch_default_for_uri", complete);
+    resolve(library, gio.errorFree, "g_error_free", complete);
     return complete ? gio : Gio{};
 }
 

@@ -25,6 +25,8 @@ struct Gio {
     decltype(&g_key_file_new) keyFileNew = nullptr;
     decltype(&g_key_file_load_from_data) keyFileLoad = nullptr;
     decltype(&g_key_file_unref) keyFileUnref = nullptr;
+    decltype(&g_app_info_launch_default_for_uri) launchDefaultForUri = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
 
     // Null when GIO cannot be loaded.
     static const Gio* get();

@@ -3,13 +3,63 @@
 #include "core/LocalText.h"
 #include "platform/ChildReaper.h"
 #include "platform/CommandLine.h"
+#include "platform/posix/Gio.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 #include <cstring>
+#include <optional>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
+
+namespace {
+
+// A command line that is one URL, or one existing document or folder (a file that is no
+// program): the desktop's default application for it opens it, as the desktop's own launchers
+// do. Anything else is started as a program (and a missing one fails as such).
+std::optional<QString> openableUri(const QStringList& words) {
+    if (words.size() != 1)
+        return std::nullopt;
+    const QString& word = words.first();
+    // A scheme of two letters or more: "C:" is a drive, never a URL.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (scheme.match(word).hasMatch())
+        return QUrl(word, QUrl::StrictMode).isValid() ? std::optional(word) : std::nullopt;
+    if (!word.contains(QLatin1Char('/')))
+        return std::nullopt; // a program looked up in PATH
+    const QByteArray path = LocalText::encode(word);
+    struct stat status {};
+    if (stat(path.constData(), &status) != 0)
+        return std::nullopt;
+    const bool document = S_ISREG(status.st_mode) && access(path.constData(), X_OK) != 0;
+    if (!document && !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return QString::fromUtf8(QUrl::fromLocalFile(QFileInfo(word).absoluteFilePath()).toEncoded());
+}
+
+// GIO finds the default application and starts it; its message says why it could not.
+bool openWithDefaultApplication(const QString& uri, QString* failure) {
+    const Gio* gio = Gio::get();
+    if (!gio) {
+        *failure = QStringLiteral("GIO, which finds the default application, cannot be loaded.");
+        return false;
+    }
+    GError* error = nullptr;
+    if (gio->launchDefaultForUri(uri.toUtf8().constData(), nullptr, &error))
+        return true;
+    *failure = error ? QString::fromUtf8(error->message) : QString();
+    if (error)
+        gio->errorFree(error);
+    return false;
+}
+
+} // namespace
 
 bool SystemProcessStarter::start(const QString& commandLine) {
     QStringList words;
@@ -17,6 +67,8 @@ bool SystemProcessStarter::start(const QString& commandLine) {
         lastFailure_ = unreadableLine();
         return false;
     }
+    if (const std::optional<QString> uri = openableUri(words))
+        return openWithDefaultApplication(*uri, &lastFailure_);
     std::vector<QByteArray> bytes;
     std::vector<char*> argv;
     for (const QString& word : words)
