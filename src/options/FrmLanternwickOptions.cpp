@@ -19,6 +19,7 @@
 #include "platform/Dialogs.h"
 #include "ui_frmLanternwick.h"
 #include "windows/FormScale.h"
+#include "windows/LabelKeys.h"
 
 #include <limits>
 
@@ -36,6 +37,7 @@ void FrmLanternwick::build() {
     ui_->setupUi(this);
     list_ = std::make_unique<EntryList>(ui_->lstItems);
     FormScale::fitToFont(this);
+    LabelKeys::onlyMoveFocus(this);
     setFixedSize(size());
     ui_->lstItems->setUniformItemSizes(true);
     ui_->txtPath->installEventFilter(this);

@@ -474,3 +474,20 @@ TEST(OptionsWindowFont, ControlsGrowWithALargerDesktopFont) {
     EXPECT_GT(largeOk.top(), normalOk.top() * 3 / 2);
     EXPECT_GT(largeWindow.width(), normalWindow.width() * 3 / 2);
 }
+
+// The access key of "&Path:" moves the focus to the Browse button that follows it, and only
+// that: Browse opens when the user presses the button, not on the label's key.
+TEST_F(OptionsWindow, ThePathLabelsKeyMovesToBrowseWithoutPressingIt) {
+    put(0, QStringLiteral("Editor"), QStringLiteral("true"));
+    window.menu().commit();
+    open();
+    selectOnly({0});
+    ASSERT_TRUE(ui.cmdBrowse->isEnabled());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ui.lstItems->setFocus();
+    QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+    EXPECT_TRUE(ui.cmdBrowse->hasFocus());
+    // Qt presses a button at once and lets it go a moment later, then it opens Browse.
+    EXPECT_FALSE(ui.cmdBrowse->isDown()) << "the key pressed Browse";
+}

@@ -1,0 +1,33 @@
+#include "windows/LabelKeys.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QLabel>
+
+namespace {
+
+class FocusOnly : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* label = qobject_cast<QLabel*>(watched);
+        if (event->type() != QEvent::Shortcut || !label || !label->buddy())
+            return false;
+        QWidget* buddy = label->buddy();
+        if (!buddy->isEnabled() || buddy->focusPolicy() == Qt::NoFocus)
+            return true; // as Qt does for a control that cannot take the focus: nothing
+        buddy->setFocus(Qt::ShortcutFocusReason);
+        label->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        return true;
+    }
+};
+
+} // namespace
+
+void LabelKeys::onlyMoveFocus(QWidget* form) {
+    auto* filter = new FocusOnly(form);
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (qobject_cast<QAbstractButton*>(label->buddy()))
+            label->installEventFilter(filter);
+    }
+}
