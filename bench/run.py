@@ -163,6 +163,7 @@ def menu_with_icons(env, panel, runs, clicks):
     private = {k: [] for k in candidates}
     dirty = {k: [] for k in candidates}
     latency = {k: [] for k in candidates}
+    after_menus = {k: [] for k in candidates}
     # Another Qt program runs beside them, as on any desktop: Qt's libraries are then shared,
     # and private memory is what each program adds of its own.
     neighbour = spawn([os.path.join(BUILD, "bench", "bare_tray")], env)
@@ -181,12 +182,14 @@ def menu_with_icons(env, panel, runs, clicks):
             out = subprocess.run([os.path.join(BUILD, "bench", "menu_latency"), icon, str(clicks)],
                                  env=env, capture_output=True, text=True).stdout.split()
             latency[name] += [float(v) for v in out]
+            time.sleep(1.0)  # what the menus left behind goes back once they have closed
+            after_menus[name].append(private_kib(p.pid) / 1024)
             stop(p)
             wait_for(lambda: len(children(env, panel)) == len(before), 5, 0.01)
     stop(neighbour)
     shutil.rmtree(folder, ignore_errors=True)
     shutil.rmtree(data, ignore_errors=True)
-    return dock, private, dirty, latency
+    return dock, private, dirty, latency, after_menus
 
 
 def main():
@@ -270,8 +273,8 @@ def main():
     for p in procs.values():
         stop(p)
 
-    icon_dock, icon_private, icon_dirty, icon_latency = menu_with_icons(env, panel,
-                                                                        min(args.runs, 5), 6)
+    icon_dock, icon_private, icon_dirty, icon_latency, icon_after = menu_with_icons(
+        env, panel, min(args.runs, 5), 12)
 
     cost = subprocess.run([os.path.join(BUILD, "bench", "launch_cost"), "500"], env=env,
                           capture_output=True, text=True, check=True).stdout.split()
@@ -303,6 +306,9 @@ def main():
     print(f"| 28 items with icons: private memory, icons shown (MiB) | {med(icon_private[lw]):.1f} | "
           f"{med(icon_private[bare]):.1f} | | {med(icon_private[lw]) / med(icon_private[bare]):.2f} | "
           f"≤ 1.2 |")
+    print(f"| 28 items with icons: private memory after a dozen menus (MiB) | "
+          f"{med(icon_after[lw]):.1f} | {med(icon_after[bare]):.1f} | | "
+          f"{med(icon_after[lw]) / med(icon_after[bare]):.2f} | ≤ 1.2 |")
     print(f"| 28 items with icons: private dirty memory, icons shown (MiB) | "
           f"{med(icon_dirty[lw]):.1f} | {med(icon_dirty[bare]):.1f} | | "
           f"{med(icon_dirty[lw]) / med(icon_dirty[bare]):.2f} | |")

@@ -45,6 +45,11 @@ void PopupMenu::popUpFromIcon(const QPoint& at, IconArea iconArea) {
     popup(at);
 }
 
+void PopupMenu::releaseWindow() {
+    if (!isVisible() && testAttribute(Qt::WA_WState_Created))
+        destroy();
+}
+
 bool PopupMenu::isSecondPressOnIcon(const QPoint& globalPos) const {
     if (!openedByPress_.isValid() || openedByPress_.elapsed() > QApplication::doubleClickInterval())
         return false;

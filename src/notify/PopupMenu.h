@@ -31,6 +31,9 @@ public:
     // then (it can cost a round trip to the display server); empty where unknown.
     using IconArea = std::function<QRect()>;
     void popUpFromIcon(const QPoint& at, IconArea iconArea);
+    // Gives back the closed menu's window and the picture of it that it keeps; the next
+    // pop-up makes a new one.
+    void releaseWindow();
 
 signals:
     void itemChosen(int index);

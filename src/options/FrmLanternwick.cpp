@@ -13,6 +13,7 @@
 #include "windows/ProgramIcon.h"
 
 #include <QApplication>
+#include <QPixmapCache>
 #include <QTimer>
 
 FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter,
@@ -55,6 +56,17 @@ void FrmLanternwick::Form_Load() {
             [this] { desktop_.notify(NotifyIcon::unseenSummary(), NotifyIcon::unseenText()); });
     OptionsShowing = false;
     notifyIcon_->attachMenu(mnuMain_);
+    // What drawing the menu left behind (its window's picture, the style's cached pictures,
+    // freed heap pages) goes back once it has closed: the program sits idle between menus.
+    connect(mnuMain_, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!mnuMain_->isVisible()) {
+                mnuMain_->releaseWindow();
+                QPixmapCache::clear();
+                desktop_.releaseFreeMemory();
+            }
+        });
+    });
     notifyIcon_->add();
     hide();
 }
