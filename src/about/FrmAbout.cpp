@@ -84,8 +84,12 @@ void FrmAbout::build() {
         box.setColor(QPalette::Inactive, role, box.color(QPalette::Active, role));
     ui_->txtReadMe->setPalette(box);
 
-    // Drawn from its SVG at 480 pixels (Qt's SVG image plugin), stretched to the control.
-    ui_->imgVutro->setPixmap(QPixmap(QStringLiteral(":/windows/vutro.svg")));
+    // Drawn from its SVG at 480 pixels (Qt's SVG image plugin), stretched to the control;
+    // where the plugin is missing, the same picture drawn beforehand.
+    QPixmap picture(QStringLiteral(":/windows/vutro.svg"));
+    if (picture.isNull())
+        picture.load(QStringLiteral(":/windows/vutro.png"));
+    ui_->imgVutro->setPixmap(picture);
 
     FormScale::fitToFont(this);
     placeAddresses();

@@ -22,6 +22,21 @@ target_compile_definitions(lw_windows_tests PRIVATE LW_TEST_GUI=0
     LW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(lw_windows_tests lw_recorder)
 
+# The windows' tests that hold on every system (the menu's own tests read the D-Bus menu that
+# only the other systems export), with the Windows platform plugin on a display of their own.
+add_executable(lw_windows_widget_tests
+    widget/AboutWindowTest.cpp widget/BrowseWindowTest.cpp widget/DropTest.cpp
+    widget/OptionsWindowTest.cpp widget/ProgramTest.cpp widget/QtDialogsTest.cpp
+    support/Recorder.cpp support/TempFolder.cpp support/test_main.cpp)
+target_include_directories(lw_windows_widget_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_link_libraries(lw_windows_widget_tests PRIVATE lanternwick_core gtest Qt6::Test)
+target_compile_definitions(lw_windows_widget_tests PRIVATE LW_TEST_GUI=1
+    LW_TEST_TMP="${LW_TEST_TMP}"
+    LW_RECORDER_PATH="$<TARGET_FILE:lw_recorder>"
+    LW_PROGRAM_PATH="$<TARGET_FILE:lanternwick>"
+    LW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(lw_windows_widget_tests lw_recorder)
+
 # Where the test programs find Qt's and MinGW's libraries under Wine.
 get_target_property(LW_QT_CORE_DLL Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(LW_QT_BIN ${LW_QT_CORE_DLL} DIRECTORY)
@@ -34,6 +49,16 @@ add_test(NAME windows_rules
             --gtest_filter=-ProgramValues.AppFolderEndsInExactlyOneSeparator:DatabaseRoundTrip.SaveThenReadGivesTheSameSlots)
 set_tests_properties(windows_rules PROPERTIES LABELS windows TIMEOUT 600
     ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH}")
+
+# Left out: the cases that state the other systems' rules (paths with "/", executable bits,
+# desktop entries, the temporary files of their save, the platform in the version label);
+# Windows' own rules for those are in windows_rules.
+add_test(NAME windows_widgets
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh
+            $<TARGET_FILE:lw_windows_widget_tests>
+            --gtest_filter=-Drops.*:BrowseWindow.*:Entries/DroppedEntries.*:Starts/StaleSavesAtStart.*:AboutWindow.VersionLabelNamesTheBuildsPlatformAndKeepsTheVersionField)
+set_tests_properties(windows_widgets PROPERTIES LABELS windows TIMEOUT 900
+    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_WINE_DISPLAY=1;QT_QPA_PLATFORM=windows")
 
 # The release archive (build-windows.sh makes it) unpacked, under Wine with a tray.
 add_test(NAME windows_desktop

@@ -3,8 +3,22 @@
 # prefix's wineserver (ended by its process id); the program's status is the script's.
 #   wine_run.sh PROGRAM [ARGUMENT...]
 # LW_WINE_PATH: the folders of the DLLs the program needs, apart with "|".
+# LW_WINE_DISPLAY=1: on an X display of its own (Xvfb), for programs with windows.
 set -eu
 prefix=$(mktemp -d)
+xvfb=""
+if [ "${LW_WINE_DISPLAY:-}" = 1 ]; then
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$prefix.display" >/dev/null 2>&1 &
+    xvfb=$!
+    tries=0
+    until [ -s "$prefix.display" ]; do
+        tries=$((tries + 1))
+        [ $tries -lt 200 ] || { echo "no X server" >&2; kill "$xvfb"; exit 1; }
+        sleep 0.1
+    done
+    DISPLAY=":$(cat "$prefix.display")"
+    export DISPLAY
+fi
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all
 # No .NET or HTML engine to install in a new prefix.
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -16,5 +30,6 @@ wine "$@" || status=$?
 # would hold the caller's output open) is ended by its process id.
 . "$(dirname "$0")/wine_prefix.sh"
 end_prefix "$prefix"
-rm -rf "$prefix"
+[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+rm -rf "$prefix" "$prefix.display"
 exit "$status"
