@@ -8,6 +8,7 @@ It installs what it needs (yad, Xvfb, trayer, X tools), builds a Release tree in
 build-bench/, and stops everything it starts by process id."""
 import argparse
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -192,6 +193,66 @@ def menu_with_icons(env, panel, runs, clicks):
     return dock, private, dirty, latency, after_menus
 
 
+def browse_from_keys(env, panel, runs):
+    """Alt+B in the Options window to the Browse window mapped, on a folder of 100,000
+    programs and on a folder of one, as the user meets it; the bare listing of the large
+    folder (names of the user's executable files, sorted) beside it."""
+    big = tempfile.mkdtemp(prefix="lw-bench-big-")
+    for i in range(100000):
+        os.close(os.open(os.path.join(big, f"program-{i:06d}"), os.O_CREAT | os.O_WRONLY, 0o755))
+    small = tempfile.mkdtemp(prefix="lw-bench-small-")
+    os.close(os.open(os.path.join(small, "tool"), os.O_CREAT | os.O_WRONLY, 0o755))
+    # "Item 1" sorts first in the Options list, "Item 10" second.
+    commands = ["/bin/true"] * 28
+    commands[0] = os.path.join(big, "program-000000")
+    commands[9] = os.path.join(small, "tool")
+    folder = program_folder(False, commands)
+    floor = []
+    for _ in range(runs):
+        t0 = time.perf_counter()
+        names = sorted((e.name for e in os.scandir(big)
+                        if e.is_file() and os.access(e.path, os.X_OK)), key=str.lower)
+        floor.append((time.perf_counter() - t0) * 1000)
+        assert len(names) == 100000
+
+    def key(*keys):
+        subprocess.run(["xdotool", "key", *keys], env=env, check=True)
+
+    def shown(title):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
+                              env=env, capture_output=True, text=True).stdout.strip() != ""
+
+    before = children(env, panel)
+    p = spawn([os.path.join(folder, "lanternwick")], env)
+    if not wait_for(lambda: len(children(env, panel)) > len(before)):
+        raise SystemExit("Lanternwick never docked")
+    icon = new_child(env, panel, before)
+    subprocess.run(["xdotool", "mousemove", "--window", icon, "8", "8", "click", "3"], env=env)
+    time.sleep(0.5)
+    key("o")
+    if not wait_for(lambda: shown("Lanternwick - Options"), 10):
+        raise SystemExit("no Options window")
+    opening = {"100,000 files": [], "1 file": []}
+    for _ in range(runs):
+        for name, moves, item in (("100,000 files", ["Home"], "Item 1"),
+                                  ("1 file", ["Home", "Down"], "Item 10")):
+            key("alt+i", *moves)
+            time.sleep(0.3)
+            title = f"Lanternwick - Options - Browse [{item}]"
+            t0 = time.perf_counter()
+            key("alt+b")
+            if not wait_for(lambda: shown(title), 30, 0.001):
+                raise SystemExit(f"Browse did not open on {name}")
+            opening[name].append((time.perf_counter() - t0) * 1000)
+            key("Escape")
+            wait_for(lambda: not shown(title), 10)
+    key("Escape")
+    stop(p)
+    for f in (big, small, folder):
+        shutil.rmtree(f, ignore_errors=True)
+    return opening, floor
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--runs", type=int, default=5)
@@ -276,6 +337,8 @@ def main():
     icon_dock, icon_private, icon_dirty, icon_latency, icon_after = menu_with_icons(
         env, panel, min(args.runs, 5), 12)
 
+    browse_opening, browse_floor = browse_from_keys(env, panel, 3)
+
     cost = subprocess.run([os.path.join(BUILD, "bench", "launch_cost"), "500"], env=env,
                           capture_output=True, text=True, check=True).stdout.split()
     cost = dict(zip(cost[0::2], cost[1::2]))
@@ -315,6 +378,11 @@ def main():
     print(f"| 28 items with icons: right press to menu mapped (ms) | {med(icon_latency[lw]):.1f} | "
           f"{med(icon_latency[bare]):.1f} | | {med(icon_latency[lw]) / med(icon_latency[bare]):.2f} | "
           f"≤ 1.2 |")
+    print(f"| Alt+B to Browse shown, folder of 100,000 programs (ms) | "
+          f"{med(browse_opening['100,000 files']):.0f} | bare listing {med(browse_floor):.0f} | | "
+          f"{med(browse_opening['100,000 files']) / med(browse_floor):.2f} | |")
+    print(f"| Alt+B to Browse shown, folder of one program (ms) | "
+          f"{med(browse_opening['1 file']):.0f} | | | | |")
     print(f"| one launch, choice to exec (µs) | {float(cost['launch_us']):.0f} | "
           f"fork+exec {float(cost['forkexec_us']):.0f} | | "
           f"{float(cost['launch_us']) / float(cost['forkexec_us']):.2f} | |")
