@@ -8,34 +8,29 @@ add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCL
 set(LW_TEST_TMP ${CMAKE_BINARY_DIR}/test-tmp)
 file(MAKE_DIRECTORY ${LW_TEST_TMP})
 add_executable(lw_recorder support/record_run.cpp)
-add_executable(lw_windows_tests windows/WindowsRulesTest.cpp
-    unit/DatabaseFormatTest.cpp unit/ListEntryTest.cpp unit/MenuCommandsTest.cpp
-    unit/SplitPathTest.cpp unit/StartupRulesTest.cpp
-    support/Recorder.cpp support/TempFolder.cpp support/test_main.cpp)
-target_include_directories(lw_windows_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
-target_link_libraries(lw_windows_tests PRIVATE lanternwick_core gtest Qt6::Test)
+# A test program of the given sources with the support files; GUI 1 for a QApplication.
 # Paths of the build machine: Wine shows them under its drive Z:.
-target_compile_definitions(lw_windows_tests PRIVATE LW_TEST_GUI=0
-    LW_TEST_TMP="${LW_TEST_TMP}"
-    LW_RECORDER_PATH="$<TARGET_FILE:lw_recorder>"
-    LW_PROGRAM_PATH="$<TARGET_FILE:lanternwick>"
-    LW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-add_dependencies(lw_windows_tests lw_recorder)
+function(lw_windows_test_program name gui)
+    add_executable(${name} ${ARGN}
+        support/Recorder.cpp support/TempFolder.cpp support/test_main.cpp)
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+    target_link_libraries(${name} PRIVATE lanternwick_core gtest Qt6::Test)
+    target_compile_definitions(${name} PRIVATE LW_TEST_GUI=${gui}
+        LW_TEST_TMP="${LW_TEST_TMP}"
+        LW_RECORDER_PATH="$<TARGET_FILE:lw_recorder>"
+        LW_PROGRAM_PATH="$<TARGET_FILE:lanternwick>"
+        LW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    add_dependencies(${name} lw_recorder)
+endfunction()
 
+lw_windows_test_program(lw_windows_tests 0 windows/WindowsRulesTest.cpp
+    unit/DatabaseFormatTest.cpp unit/ListEntryTest.cpp unit/MenuCommandsTest.cpp
+    unit/SplitPathTest.cpp unit/StartupRulesTest.cpp)
 # The windows' tests that hold on every system (the menu's own tests read the D-Bus menu that
 # only the other systems export), with the Windows platform plugin on a display of their own.
-add_executable(lw_windows_widget_tests
+lw_windows_test_program(lw_windows_widget_tests 1
     widget/AboutWindowTest.cpp widget/BrowseWindowTest.cpp widget/DropTest.cpp
-    widget/OptionsWindowTest.cpp widget/ProgramTest.cpp widget/QtDialogsTest.cpp
-    support/Recorder.cpp support/TempFolder.cpp support/test_main.cpp)
-target_include_directories(lw_windows_widget_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
-target_link_libraries(lw_windows_widget_tests PRIVATE lanternwick_core gtest Qt6::Test)
-target_compile_definitions(lw_windows_widget_tests PRIVATE LW_TEST_GUI=1
-    LW_TEST_TMP="${LW_TEST_TMP}"
-    LW_RECORDER_PATH="$<TARGET_FILE:lw_recorder>"
-    LW_PROGRAM_PATH="$<TARGET_FILE:lanternwick>"
-    LW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-add_dependencies(lw_windows_widget_tests lw_recorder)
+    widget/OptionsWindowTest.cpp widget/ProgramTest.cpp widget/QtDialogsTest.cpp)
 
 # Where the test programs find Qt's and MinGW's libraries under Wine.
 get_target_property(LW_QT_CORE_DLL Qt6::Core IMPORTED_LOCATION_RELEASE)
