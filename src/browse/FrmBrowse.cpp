@@ -16,6 +16,7 @@
 #include "platform/WindowHints.h"
 #include "ui_frmBrowse.h"
 #include "windows/FormScale.h"
+#include "windows/Labels.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void FrmBrowse::build() {
     files_ = new FileNameModel(this);
     ui_->filBrowse->setModel(files_);
     FormScale::fitToFont(this);
+    Labels::nameTheirControls(this);
     setFixedSize(size());
     ui_->txtBrowse->installEventFilter(this);
     ui_->drvBrowse->addItems(volumes_);

@@ -21,6 +21,17 @@ QString withoutLineBreaks(QString text) {
     return text;
 }
 
+QString spokenCaption(const QString& caption) {
+    QString spoken;
+    spoken.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && ++i == caption.size())
+            break;
+        spoken += caption.at(i);
+    }
+    return spoken;
+}
+
 QString shownLabel(const QString& name) {
     QString shown;
     shown.reserve(name.size());

@@ -12,6 +12,9 @@ int roundHalfEven(double value);
 // bidirectional embeddings, overrides and isolates that could make it read as another text.
 // The stored name keeps them.
 QString shownLabel(const QString& name);
+// A caption as a screen reader speaks it: "&x" is x, whose access key it marks, "&&" a plain
+// ampersand, and a last "&" nothing.
+QString spokenCaption(const QString& caption);
 } // namespace TextRules
 
 using TextRules::withoutLineBreaks;

@@ -2,6 +2,7 @@
 
 #include <QListWidget>
 
+#include "core/TextRules.h"
 #include "options/ListEntry.h"
 
 namespace {
@@ -44,15 +45,16 @@ void EntryList::insertSorted(const QString& text) {
     int at = 0;
     while (at < count() && !before(text, entry(at)))
         ++at;
-    auto* item = new QListWidgetItem(shown(text));
-    item->setData(EntryRole, text);
+    auto* item = new QListWidgetItem;
     list_->insertItem(at, item);
+    replace(at, text);
 }
 
 void EntryList::replace(int index, const QString& text) {
     QListWidgetItem* item = list_->item(index);
     item->setData(EntryRole, text);
     item->setText(shown(text));
+    item->setData(Qt::AccessibleTextRole, TextRules::spokenCaption(shown(text)));
 }
 
 void EntryList::remove(int index) {

@@ -19,7 +19,7 @@
 #include "platform/Dialogs.h"
 #include "ui_frmLanternwick.h"
 #include "windows/FormScale.h"
-#include "windows/LabelKeys.h"
+#include "windows/Labels.h"
 
 #include <limits>
 
@@ -37,7 +37,8 @@ void FrmLanternwick::build() {
     ui_->setupUi(this);
     list_ = std::make_unique<EntryList>(ui_->lstItems);
     FormScale::fitToFont(this);
-    LabelKeys::onlyMoveFocus(this);
+    Labels::onlyMoveFocus(this);
+    Labels::nameTheirControls(this);
     setFixedSize(size());
     ui_->lstItems->setUniformItemSizes(true);
     ui_->txtPath->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "QtPrinters.h"
 
@@ -66,10 +67,11 @@ TEST(SystemProcessStarter, RefusesWhatItCannotStart) {
 }
 
 // A failed start says why, in the system's words, so that a missing program, a file that
-// may not be run and a document are told apart.
+// may not be run and one that is no program are told apart. (A document opens in its
+// default application: the applications' tests hold that.)
 TEST(SystemProcessStarter, AFailureKeepsTheSystemsReason) {
     TempFolder folder;
-    folder.write(QStringLiteral("notes.txt"), "not a program\n");
+    ASSERT_EQ(mkfifo(folder.file(QStringLiteral("pipe")).toLocal8Bit().constData(), 0600), 0);
     folder.write(QStringLiteral("garbage"), "\x01\x02\x03");
     QFile::setPermissions(folder.file(QStringLiteral("garbage")),
                           QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -79,7 +81,7 @@ TEST(SystemProcessStarter, AFailureKeepsTheSystemsReason) {
     };
     const Case cases[] = {
         {QStringLiteral("/nonexistent/program"), QStringLiteral("No such file or directory")},
-        {folder.file(QStringLiteral("notes.txt")), QStringLiteral("Permission denied")},
+        {folder.file(QStringLiteral("pipe")), QStringLiteral("Permission denied")},
         {folder.file(QStringLiteral("garbage")), QStringLiteral("Exec format error")},
         {QStringLiteral("\"unbalanced"), unreadableLine()},
     };
@@ -89,8 +91,7 @@ TEST(SystemProcessStarter, AFailureKeepsTheSystemsReason) {
         EXPECT_EQ(starter.lastFailure(), c.reason) << c.line.toStdString();
     }
     MenuModel menu;
-    menu.mnuItems[0] = {QStringLiteral("Notes"), folder.file(QStringLiteral("notes.txt")), false,
-                        true};
+    menu.mnuItems[0] = {QStringLiteral("Notes"), folder.file(QStringLiteral("pipe")), false, true};
     FakeDialogs dialogs;
     MenuCommands(menu, starter, dialogs).mnuItems_Click(0);
     ASSERT_EQ(dialogs.shown.size(), 1u);

@@ -1,8 +1,10 @@
-#include "windows/LabelKeys.h"
+#include "windows/Labels.h"
 
 #include <QAbstractButton>
 #include <QEvent>
 #include <QLabel>
+
+#include "core/TextRules.h"
 
 namespace {
 
@@ -24,10 +26,23 @@ public:
 
 } // namespace
 
-void LabelKeys::onlyMoveFocus(QWidget* form) {
+void Labels::onlyMoveFocus(QWidget* form) {
     auto* filter = new FocusOnly(form);
     for (QLabel* label : form->findChildren<QLabel*>()) {
         if (qobject_cast<QAbstractButton*>(label->buddy()))
             label->installEventFilter(filter);
+    }
+}
+
+void Labels::nameTheirControls(QWidget* form) {
+    for (const QLabel* label : form->findChildren<QLabel*>()) {
+        QWidget* control = label->buddy();
+        if (!control || !control->accessibleName().isEmpty() ||
+            qobject_cast<QAbstractButton*>(control))
+            continue; // a button says its own text
+        QString name = TextRules::spokenCaption(label->text());
+        if (name.endsWith(QLatin1Char(':')))
+            name.chop(1);
+        control->setAccessibleName(name.trimmed());
     }
 }
