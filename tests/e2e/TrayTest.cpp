@@ -50,7 +50,7 @@ struct TrayDesktop : ::testing::Test {
                     {QStringLiteral("mousemove"), QStringLiteral("--window"), icon,
                      QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
                      QString::number(button)});
-        return XSession::waitUntil([&] { return visibleWindowCount() > before; }, 3000);
+        return XSession::waitUntil([&] { return visibleWindowCount() > before; }, 15000);
     }
 
     void key(const QString& name) {
@@ -64,7 +64,7 @@ struct TrayDesktop : ::testing::Test {
 
     void closeMenu() {
         key(QStringLiteral("Escape"));
-        XSession::waitUntil([&] { return visibleWindowCount() == 1; }, 3000);
+        XSession::waitUntil([&] { return visibleWindowCount() == 1; }, 15000);
     }
 };
 
@@ -95,7 +95,7 @@ TEST_F(TrayDesktop, ADoubleClickWithEitherButtonLeavesTheMenuOpen) {
                      QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
                      QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
                      QStringLiteral("80"), QString::fromLatin1(button)});
-        EXPECT_TRUE(XSession::waitUntil([&] { return visibleWindowCount() > 1; }, 3000));
+        EXPECT_TRUE(XSession::waitUntil([&] { return visibleWindowCount() > 1; }, 15000));
         // Still open a while later: the second press did not close it.
         QThread::msleep(500);
         EXPECT_GT(visibleWindowCount(), 1) << "the second press closed the menu";

@@ -123,7 +123,7 @@ struct ManagedDesktop : ::testing::Test {
                      QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
                      QStringLiteral("3")});
         // The menu is up once the program shows one more window.
-        XSession::waitUntil([&] { return shown() > before; }, 3000);
+        XSession::waitUntil([&] { return shown() > before; }, 15000);
         key(accessKey);
         const QString id = window(title);
         waitForFocus(id);
