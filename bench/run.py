@@ -218,9 +218,16 @@ def browse_from_keys(env, panel, runs):
     def key(*keys):
         subprocess.run(["xdotool", "key", *keys], env=env, check=True)
 
-    def shown(title):
+    def window(title):
         return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
-                              env=env, capture_output=True, text=True).stdout.strip() != ""
+                              env=env, capture_output=True, text=True).stdout.split()
+
+    def shown(title):
+        return bool(window(title))
+
+    def focus(title):
+        # No window manager here: the benchmark gives the window the keyboard itself.
+        subprocess.run(["xdotool", "windowfocus", "--sync", window(title)[0]], env=env)
 
     before = children(env, panel)
     p = spawn([os.path.join(folder, "lanternwick")], env)
@@ -234,8 +241,9 @@ def browse_from_keys(env, panel, runs):
         raise SystemExit("no Options window")
     opening = {"100,000 files": [], "1 file": []}
     for _ in range(runs):
-        for name, moves, item in (("100,000 files", ["Home"], "Item 1"),
+        for name, moves, item in (("100,000 files", ["End", "Home"], "Item 1"),
                                   ("1 file", ["Home", "Down"], "Item 10")):
+            focus("Lanternwick - Options")
             key("alt+i", *moves)
             time.sleep(0.3)
             title = f"Lanternwick - Options - Browse [{item}]"
@@ -244,6 +252,7 @@ def browse_from_keys(env, panel, runs):
             if not wait_for(lambda: shown(title), 30, 0.001):
                 raise SystemExit(f"Browse did not open on {name}")
             opening[name].append((time.perf_counter() - t0) * 1000)
+            focus(title)
             key("Escape")
             wait_for(lambda: not shown(title), 10)
     key("Escape")
