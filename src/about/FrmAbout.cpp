@@ -15,6 +15,7 @@
 #include "platform/BuildPlatform.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/PlatformPictures.h"
 #include "platform/WindowHints.h"
 #include "ui_frmAbout.h"
 #include "windows/FormScale.h"
@@ -87,8 +88,10 @@ void FrmAbout::build() {
     // Drawn from its SVG at 480 pixels (Qt's SVG image plugin), stretched to the control;
     // where the plugin is missing, the same picture drawn beforehand.
     QPixmap picture(QStringLiteral(":/windows/vutro.svg"));
-    if (picture.isNull())
+    if (picture.isNull()) {
+        loadPlatformPictures();
         picture.load(QStringLiteral(":/windows/vutro.png"));
+    }
     ui_->imgVutro->setPixmap(picture);
 
     FormScale::fitToFont(this);

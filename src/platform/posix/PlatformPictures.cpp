@@ -1,0 +1,4 @@
+#include "platform/PlatformPictures.h"
+
+// Qt's SVG image plugin draws every picture here.
+void loadPlatformPictures() {}
