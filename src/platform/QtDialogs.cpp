@@ -44,23 +44,40 @@ namespace {
 class ReturnFocus {
 public:
     ReturnFocus() : from_(QApplication::activeWindow()) {}
-    ~ReturnFocus() {
+    ~ReturnFocus() { giveBack(); }
+    QWidget* from() const { return from_; }
+    void giveBack() const {
         if (from_ && from_->isVisible()) {
             from_->raise();
             from_->activateWindow();
         }
     }
-    QWidget* from() const { return from_; }
 
 private:
     QPointer<QWidget> from_;
+};
+
+// A box that asks for the keyboard back for the window it came from while it still has the
+// keyboard itself, before it closes: a manager that prevents focus stealing (xfwm4) accepts
+// that from the active program, where it may give the keyboard to another program's window
+// first once the box has gone.
+template <class Box> class Returning : public Box {
+public:
+    explicit Returning(const ReturnFocus& focus) : Box(focus.from()), focus_(focus) {}
+    void done(int result) override {
+        focus_.giveBack();
+        Box::done(result);
+    }
+
+private:
+    const ReturnFocus& focus_;
 };
 } // namespace
 
 Dialogs::Answer QtDialogs::messageBox(const QString& text, const QString& title, Icon icon,
                                       Buttons buttons) {
     const ReturnFocus returnFocus;
-    QMessageBox box(returnFocus.from());
+    Returning<QMessageBox> box(returnFocus);
     box.setWindowTitle(title);
     // Names and paths are shown as they are, never read as markup; CR LF in the program's
     // texts is one line break on screen.
@@ -105,7 +122,7 @@ Dialogs::Answer QtDialogs::messageBox(const QString& text, const QString& title,
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                             int leftTwips, int topTwips) {
     const ReturnFocus returnFocus;
-    QDialog box(returnFocus.from());
+    Returning<QDialog> box(returnFocus);
     box.setWindowTitle(title);
     box.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     auto* layout = new QVBoxLayout(&box);

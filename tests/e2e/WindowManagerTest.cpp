@@ -266,7 +266,9 @@ TEST_P(BoxFocus, OptionsHasTheKeyboardAgainAfterEachBox) {
     ASSERT_TRUE(waitForFocus(options));
     const auto focusedAfter = [&](const QStringList& keys, const QString& box) {
         key(keys.first());
-        if (window(box).isEmpty())
+        // What is typed next goes to the box only once the manager has given it the keyboard.
+        const QString id = window(box);
+        if (id.isEmpty() || !waitForFocus(id))
             return false;
         for (qsizetype i = 1; i < keys.size(); ++i)
             session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys[i]});
