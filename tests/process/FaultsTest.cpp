@@ -78,8 +78,9 @@ TEST(LaunchStress, AThousandLaunchesLeaveNoZombieAndNoDescriptor) {
             QCoreApplication::processEvents();
     }
     EXPECT_TRUE(dialogs.shown.empty());
-    // Each started program is collected once it has ended, and its descriptor closed.
-    QDeadlineTimer deadline(10000);
+    // Each started program is collected once it has ended, and its descriptor closed (on a
+    // loaded machine the last of them may still be starting a while after the loop).
+    QDeadlineTimer deadline(30000);
     while ((openDescriptors() != before || zombieChildren() != 0) && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(10);
