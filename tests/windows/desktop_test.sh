@@ -24,17 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# waits until COMMAND succeeds, for at most SECONDS
-wait_for() {
-    seconds=$1
-    shift
-    tries=0
-    until "$@"; do
-        tries=$((tries + 1))
-        [ $tries -lt $((seconds * 10)) ] || return 1
-        sleep 0.1
-    done
-}
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids="$pids $!"

@@ -5,17 +5,13 @@
 # LW_WINE_PATH: the folders of the DLLs the program needs, apart with "|".
 # LW_WINE_DISPLAY=1: on an X display of its own (Xvfb), for programs with windows.
 set -eu
+. "$(dirname "$0")/wine_prefix.sh"
 prefix=$(mktemp -d)
 xvfb=""
 if [ "${LW_WINE_DISPLAY:-}" = 1 ]; then
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$prefix.display" >/dev/null 2>&1 &
     xvfb=$!
-    tries=0
-    until [ -s "$prefix.display" ]; do
-        tries=$((tries + 1))
-        [ $tries -lt 200 ] || { echo "no X server" >&2; kill "$xvfb"; exit 1; }
-        sleep 0.1
-    done
+    wait_for 20 test -s "$prefix.display" || { echo "no X server" >&2; kill "$xvfb"; exit 1; }
     DISPLAY=":$(cat "$prefix.display")"
     export DISPLAY
 fi
@@ -28,7 +24,6 @@ status=0
 wine "$@" || status=$?
 # Everything that runs in the prefix (its server and Wine's own Windows processes, which
 # would hold the caller's output open) is ended by its process id.
-. "$(dirname "$0")/wine_prefix.sh"
 end_prefix "$prefix"
 [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
 rm -rf "$prefix" "$prefix.display"
