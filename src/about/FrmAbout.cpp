@@ -5,6 +5,7 @@
 #include "about/AboutPlacement.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -18,7 +19,9 @@
 #include "platform/PlatformPictures.h"
 #include "platform/WindowHints.h"
 #include "ui_frmAbout.h"
+#include "windows/FocusRing.h"
 #include "windows/FormScale.h"
+#include "windows/Legibility.h"
 
 namespace {
 
@@ -31,6 +34,10 @@ QFont withStyle(const QFont& base, bool bold, bool underline = false) {
     font.setItalic(false);
     font.setUnderline(underline);
     return font;
+}
+
+bool isPressKey(int key) {
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 } // namespace
@@ -74,10 +81,16 @@ void FrmAbout::build() {
     fixed.setPointSize(9);
     ui_->txtReadMe->setFont(fixed);
 
+    // Links in a colour that reads as text on this palette, light or dark; a screen reader
+    // names each by its address and says what a press does.
     QPalette links = ui_->lblURL->palette();
-    links.setColor(QPalette::WindowText, palette().color(QPalette::Active, QPalette::Highlight));
-    ui_->lblURL->setPalette(links);
-    ui_->lbleMail->setPalette(links);
+    links.setColor(QPalette::WindowText, Legibility::linkColour(palette()));
+    for (QLabel* address : {ui_->lblURL, ui_->lbleMail}) {
+        address->setPalette(links);
+        address->setAccessibleName(address->text());
+        address->setAccessibleDescription(address->toolTip().trimmed());
+    }
+    FocusRing::keepVisible(this);
     QPalette box = ui_->txtReadMe->palette();
     box.setColor(QPalette::Base, palette().color(QPalette::Button));
     // The selection stays visible when the box has no focus.
@@ -291,15 +304,22 @@ bool FrmAbout::event(QEvent* e) {
     return QDialog::event(e);
 }
 
+// The addresses copy on a click, and on Space or Enter where the keyboard brought the focus.
 bool FrmAbout::eventFilter(QObject* watched, QEvent* e) {
-    if (ui_ && e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        if (watched == ui_->lblURL)
-            lblURL_Click();
-        else if (watched == ui_->lbleMail)
-            lbleMail_Click();
-    }
-    return QDialog::eventFilter(watched, e);
+    if (!ui_ || (watched != ui_->lblURL && watched != ui_->lbleMail))
+        return QDialog::eventFilter(watched, e);
+    bool pressed = false;
+    if (e->type() == QEvent::MouseButtonRelease)
+        pressed = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+    else if (e->type() == QEvent::KeyPress)
+        pressed = isPressKey(static_cast<QKeyEvent*>(e)->key());
+    if (!pressed)
+        return QDialog::eventFilter(watched, e);
+    if (watched == ui_->lblURL)
+        lblURL_Click();
+    else
+        lbleMail_Click();
+    return e->type() == QEvent::KeyPress; // the key is not also OK's Enter
 }
 
 // Enter and Esc both press OK.

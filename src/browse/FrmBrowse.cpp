@@ -15,6 +15,7 @@
 #include "platform/Desktop.h"
 #include "platform/WindowHints.h"
 #include "ui_frmBrowse.h"
+#include "windows/FocusRing.h"
 #include "windows/FormScale.h"
 #include "windows/Labels.h"
 
@@ -48,6 +49,7 @@ FrmBrowse::~FrmBrowse() = default;
 void FrmBrowse::build() {
     ui_ = std::make_unique<Ui::frmBrowse>();
     ui_->setupUi(this);
+    FocusRing::keepVisible(this);
     // A folder of 100,000 files is one list of names shown on demand, not a widget apiece.
     files_ = new FileNameModel(this);
     ui_->filBrowse->setModel(files_);

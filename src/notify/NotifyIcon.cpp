@@ -1,6 +1,6 @@
 #include "notify/NotifyIcon.h"
 
-#include <QMenu>
+#include "notify/PopupMenu.h"
 #include <QTimer>
 
 #include "platform/TrayIcon.h"
@@ -68,8 +68,8 @@ bool NotifyIcon::present() const {
     return present_;
 }
 
-void NotifyIcon::attachMenu(QMenu* menu) {
-    icon_->setMenu(menu);
+void NotifyIcon::attachMenu(PopupMenu* menu) {
+    icon_->setMenu(menu, menu->entries());
 }
 
 void NotifyIcon::setMenuWithheld(bool withheld) {

@@ -6,7 +6,7 @@
 #include <QSystemTrayIcon>
 #include <optional>
 
-class QMenu;
+class PopupMenu;
 class TrayIcon;
 
 // The program's icon in the notification area. Clicks arrive as mouse message numbers.
@@ -29,7 +29,7 @@ public:
     void remove();
     bool present() const;
     // The menu that hosts drawing menus themselves show; withheld, they show nothing.
-    void attachMenu(QMenu* menu);
+    void attachMenu(PopupMenu* menu);
     void setMenuWithheld(bool withheld);
     // Where the icon is on the screen, where the tray tells it; else empty.
     QRect geometry() const;

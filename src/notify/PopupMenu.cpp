@@ -5,17 +5,21 @@
 
 #include "core/TextRules.h"
 #include "notify/ItemIcons.h"
+#include "notify/MenuAccessible.h"
 
 PopupMenu::PopupMenu(MenuModel& model, ItemIcons& icons, QWidget* parent)
     : QMenu(QStringLiteral("&Main"), parent), model_(model), icons_(icons) {
     mnuCancelItem = addAction(QStringLiteral("&Cancel"));
     mnuStartItem = addAction(QStringLiteral("&Start Selected Items"));
     mnuSeparatore0 = addSeparator();
+    // The menu drops every connection of an entry to itself when the entry is taken out
+    // (hidden): the entries' connections hang on an object of their own.
+    auto* handlers = new QObject(this);
     for (int k = 0; k < SlotCount; ++k) {
         QAction* item = addAction(QString());
         // Choosing an item must never change its mark: Qt toggles a checkable action before
         // it reports the trigger, so the mark is redrawn from the model right away.
-        connect(item, &QAction::triggered, this, [this, k] {
+        connect(item, &QAction::triggered, handlers, [this, k] {
             refresh();
             emit itemChosen(k);
         });
@@ -25,11 +29,15 @@ PopupMenu::PopupMenu(MenuModel& model, ItemIcons& icons, QWidget* parent)
     mnuOptionsItem = addAction(QStringLiteral("&Options..."));
     mnuAboutItem = addAction(QStringLiteral("&About Lanternwick..."));
     mnuQuitItem = addAction(QStringLiteral("&Exit Lanternwick"));
+    entries_ = actions();
+    // A screen reader names the menu by the program and reads the items' marks.
+    setAccessibleName(QStringLiteral("Lanternwick"));
+    MenuAccessible::describe(this, QList<QAction*>(mnuItems.begin(), mnuItems.end()));
 
-    connect(mnuStartItem, &QAction::triggered, this, &PopupMenu::startChosen);
-    connect(mnuOptionsItem, &QAction::triggered, this, &PopupMenu::optionsChosen);
-    connect(mnuAboutItem, &QAction::triggered, this, &PopupMenu::aboutChosen);
-    connect(mnuQuitItem, &QAction::triggered, this, &PopupMenu::quitChosen);
+    connect(mnuStartItem, &QAction::triggered, handlers, [this] { emit startChosen(); });
+    connect(mnuOptionsItem, &QAction::triggered, handlers, [this] { emit optionsChosen(); });
+    connect(mnuAboutItem, &QAction::triggered, handlers, [this] { emit aboutChosen(); });
+    connect(mnuQuitItem, &QAction::triggered, handlers, [this] { emit quitChosen(); });
     connect(&model_, &MenuModel::changed, this, [this] {
         refresh();
         lookUpIcons();
@@ -83,7 +91,25 @@ void PopupMenu::refresh() {
     mnuSeparatore1->setVisible(model_.mnuSeparatore1Visible);
     mnuOptionsItem->setEnabled(model_.mnuOptionsItemEnabled);
     mnuAboutItem->setEnabled(model_.mnuAboutItemEnabled);
+    placeEntries();
     showIcons();
+}
+
+// Hidden entries are taken out of the menu, so that what reads the menu (a screen reader)
+// meets only what is shown; hosts still get every entry, by its fixed number.
+void PopupMenu::placeEntries() {
+    QAction* next = nullptr;
+    for (auto it = entries_.crbegin(); it != entries_.crend(); ++it) {
+        QAction* entry = *it;
+        const bool inMenu = actions().contains(entry);
+        if (entry->isVisible()) {
+            if (!inMenu)
+                insertAction(next, entry);
+            next = entry;
+        } else if (inMenu) {
+            removeAction(entry);
+        }
+    }
 }
 
 // Only when the slots change: choosing an item redraws it but changes no command line.

@@ -34,6 +34,8 @@ public:
     // Gives back the closed menu's window and the picture of it that it keeps; the next
     // pop-up makes a new one.
     void releaseWindow();
+    // Every entry in its fixed place, hidden ones too (the menu itself holds the shown ones).
+    const QList<QAction*>& entries() const { return entries_; }
 
 signals:
     void itemChosen(int index);
@@ -47,10 +49,12 @@ protected:
 
 private:
     void refresh();
+    void placeEntries();
     void showIcons();
     void lookUpIcons();
     bool isSecondPressOnIcon(const QPoint& globalPos) const;
 
+    QList<QAction*> entries_;
     MenuModel& model_;
     ItemIcons& icons_;
     QElapsedTimer openedByPress_;

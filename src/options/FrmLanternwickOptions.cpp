@@ -18,6 +18,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "ui_frmLanternwick.h"
+#include "windows/FocusRing.h"
 #include "windows/FormScale.h"
 #include "windows/Labels.h"
 
@@ -38,6 +39,7 @@ void FrmLanternwick::build() {
     list_ = std::make_unique<EntryList>(ui_->lstItems);
     FormScale::fitToFont(this);
     Labels::onlyMoveFocus(this);
+    FocusRing::keepVisible(this);
     Labels::nameTheirControls(this);
     setFixedSize(size());
     ui_->lstItems->setUniformItemSizes(true);

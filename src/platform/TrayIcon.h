@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QMenu;
 
 // The program's icon in the desktop's notification area, shown the way the desktop can take
@@ -18,8 +19,9 @@ public:
     TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent = nullptr);
     ~TrayIcon() override;
 
-    // The menu that hosts draw themselves; withheld, they are given an empty one.
-    void setMenu(QMenu* menu);
+    // The menu that hosts draw themselves, with every entry in its fixed place (hidden ones
+    // too); withheld, they are given an empty one.
+    void setMenu(QMenu* menu, const QList<QAction*>& entries);
     void setMenuWithheld(bool withheld);
     void show();
     void hide();

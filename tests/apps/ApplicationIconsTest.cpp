@@ -83,12 +83,12 @@ TEST_F(IconLookup, TheExportedMenuNamesATheIconFromTheTheme) {
     ItemIcons icons(desktop);
     PopupMenu menu(model, icons);
     DBusMenuExporter exporter;
-    exporter.setMenu(&menu);
+    exporter.setMenu(&menu, menu.entries());
     QSignalSpy found(&icons, &ItemIcons::changed);
     model.mnuItems[0] = {QStringLiteral("Editor"), QStringLiteral("lw-editor"), false, true};
     model.commit();
     ASSERT_TRUE(found.wait(10000));
-    const int id = static_cast<int>(menu.actions().indexOf(menu.mnuItems[0])) + 1;
+    const int id = static_cast<int>(menu.entries().indexOf(menu.mnuItems[0])) + 1;
     const QList<DBusMenuItem> props = exporter.GetGroupProperties({id}, {});
     ASSERT_EQ(props.size(), 1);
     EXPECT_EQ(props[0].properties.value(QStringLiteral("icon-name")),

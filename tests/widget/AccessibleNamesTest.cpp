@@ -1,5 +1,7 @@
 #include <QAccessible>
+#include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "Controls.h"
@@ -74,4 +76,91 @@ TEST(AccessibleNames, EveryControlOfTheThreeWindowsHasTheNameAUserWouldHear) {
     expectNames(about, {{"txtReadMe", "Documentation"},
                         {"imgVutro", "A lantern on a hill at night"},
                         {"imgIcona", "Lanternwick"}});
+}
+
+namespace {
+
+struct ReadEntry {
+    const char* name;
+    QAccessible::Role role;
+    bool checked;
+};
+
+} // namespace
+
+// What a screen reader reads of the open menu: its name, only the entries that are shown, the
+// items as check items with their marks, in the menu's order.
+TEST(AccessibleNames, TheMenuReadsItsShownEntriesWithTheItemsMarks) {
+    MainWindowParts parts;
+    auto& items = parts.window.menu().mnuItems;
+    items[0] = {QStringLiteral("&Kilo"), QStringLiteral("kilo"), true, true};
+    items[1] = {QStringLiteral("Hidden"), QStringLiteral("hidden"), true, false};
+    items[2] = {QStringLiteral("Lima && Co"), QStringLiteral("lima"), false, true};
+    parts.window.menu().mnuSeparatore1Visible = true;
+    parts.window.menu().commit();
+    PopupMenu* menu = parts.window.mnuMain();
+    menu->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(menu);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(tree->text(QAccessible::Name), QStringLiteral("Lanternwick"));
+    const std::vector<ReadEntry> expected = {
+        {"Cancel", QAccessible::MenuItem, false},
+        {"Start Selected Items", QAccessible::MenuItem, false},
+        {"", QAccessible::Separator, false},
+        {"Kilo", QAccessible::CheckBox, true},
+        {"Lima & Co", QAccessible::CheckBox, false},
+        {"", QAccessible::Separator, false},
+        {"Options...", QAccessible::MenuItem, false},
+        {"About Lanternwick...", QAccessible::MenuItem, false},
+        {"Exit Lanternwick", QAccessible::MenuItem, false},
+    };
+    ASSERT_EQ(tree->childCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < tree->childCount(); ++i) {
+        SCOPED_TRACE(i);
+        QAccessibleInterface* entry = tree->child(i);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->role(), expected[i].role);
+        if (expected[i].role != QAccessible::Separator) {
+            EXPECT_EQ(entry->text(QAccessible::Name), QString::fromUtf8(expected[i].name));
+        }
+        EXPECT_FALSE(entry->state().invisible);
+        EXPECT_EQ(entry->state().checked, expected[i].checked);
+        EXPECT_EQ(entry->state().checkable, expected[i].role == QAccessible::CheckBox);
+        EXPECT_EQ(tree->indexOfChild(entry), i);
+    }
+    // Pressing an item through the tree chooses it, as a click does, and keeps its mark.
+    QAccessibleInterface* kilo = tree->child(3);
+    ASSERT_NE(kilo->actionInterface(), nullptr);
+    kilo->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(parts.starter.started, QStringList{QStringLiteral("kilo")});
+    EXPECT_TRUE(kilo->state().checked);
+    menu->hide();
+}
+
+// The addresses take the focus and copy on Space or Enter, as on a click; Enter there does not
+// also close the window.
+TEST(AccessibleNames, TheKeyboardCopiesAboutsAddresses) {
+    FakeDialogs dialogs;
+    FakeDesktop desktop;
+    FrmAbout about(QIcon(), dialogs, desktop);
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+    for (const auto& [name, key] :
+         {std::pair{"lblURL", Qt::Key_Space}, std::pair{"lbleMail", Qt::Key_Return}}) {
+        SCOPED_TRACE(name);
+        QWidget* address = control<QWidget>(about, name);
+        EXPECT_EQ(address->focusPolicy(), Qt::StrongFocus);
+        address->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(address, key);
+        ASSERT_FALSE(desktop.clipboard.isEmpty());
+        EXPECT_EQ(desktop.clipboard.last(), control<QLabel>(about, name)->text());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(address)->text(QAccessible::Name),
+                  control<QLabel>(about, name)->text());
+        EXPECT_TRUE(about.isVisible());
+    }
+    EXPECT_EQ(desktop.clipboard.size(), 2);
+    EXPECT_EQ(dialogs.shown.size(), 2u);
 }

@@ -89,9 +89,9 @@ TEST_F(MenuIcons, AMarkedEntryShowsThePlainCheckBoxAnUnmarkedOneItsIcon) {
 
     // Hosts that draw the menu get the same: the mark, and the unmarked entry's picture.
     DBusMenuExporter exporter;
-    exporter.setMenu(menu);
+    exporter.setMenu(menu, menu->entries());
     const auto properties = [&](int k) {
-        const int id = static_cast<int>(menu->actions().indexOf(menu->mnuItems[k])) + 1;
+        const int id = static_cast<int>(menu->entries().indexOf(menu->mnuItems[k])) + 1;
         const QList<DBusMenuItem> items = exporter.GetGroupProperties({id}, {});
         return items.isEmpty() ? QVariantMap() : items[0].properties;
     };
@@ -168,7 +168,7 @@ TEST_F(MenuIcons, NothingIsLookedUpBeforeTheIconHasHadTimeToDock) {
 // drops a menu it is showing when the layout changes under it.
 TEST_F(MenuIcons, IconsThatArriveLaterReachHostsAsChangedProperties) {
     DBusMenuExporter exporter;
-    exporter.setMenu(window.mnuMain());
+    exporter.setMenu(window.mnuMain(), window.mnuMain()->entries());
     QSignalSpy layouts(&exporter, &DBusMenuExporter::LayoutUpdated);
     QSignalSpy properties(&exporter, &DBusMenuExporter::ItemsPropertiesUpdated);
     window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
@@ -182,7 +182,7 @@ TEST_F(MenuIcons, IconsThatArriveLaterReachHostsAsChangedProperties) {
     const auto updated = properties.at(0).at(0).value<QList<DBusMenuItem>>();
     ASSERT_EQ(updated.size(), 1);
     EXPECT_EQ(updated[0].id,
-              static_cast<int>(window.mnuMain()->actions().indexOf(window.mnuMain()->mnuItems[0])) +
+              static_cast<int>(window.mnuMain()->entries().indexOf(window.mnuMain()->mnuItems[0])) +
                   1);
     EXPECT_TRUE(updated[0].properties.contains(QStringLiteral("icon-data")));
     EXPECT_FALSE(updated[0].properties.contains(QStringLiteral("label")));
@@ -226,7 +226,7 @@ struct IconFolders : MenuIcons {
     // What the exported menu says of the first item's icon.
     QVariantMap exportedIcon(DBusMenuExporter& exporter) {
         const int id =
-            static_cast<int>(window.mnuMain()->actions().indexOf(window.mnuMain()->mnuItems[0])) +
+            static_cast<int>(window.mnuMain()->entries().indexOf(window.mnuMain()->mnuItems[0])) +
             1;
         const QList<DBusMenuItem> items = exporter.GetGroupProperties(
             {id}, {QStringLiteral("icon-name"), QStringLiteral("icon-data")});
@@ -258,7 +258,7 @@ TEST_F(IconFolders, AThemeNameGoesAsANameAnyOtherIconAsAPictureAndStaysSoAfterOp
         window.menu().commit();
         ASSERT_TRUE(iconsArrive());
         DBusMenuExporter exporter;
-        exporter.setMenu(window.mnuMain());
+        exporter.setMenu(window.mnuMain(), window.mnuMain()->entries());
         const QVariantMap before = exportedIcon(exporter);
         if (c.byName) {
             EXPECT_EQ(before.value(QStringLiteral("icon-name")).toString(), c.icon);

@@ -181,7 +181,7 @@ TEST_F(ProgramFixture, ThePopUpMenuHasItsEntriesInOrderAndChoosingKeepsTheMark) 
     auto program = make(QString());
     ASSERT_FALSE(program->Main());
     PopupMenu* menu = program->frmLanternwick->mnuMain();
-    const QList<QAction*> entries = menu->actions();
+    const QList<QAction*> entries = menu->entries();
     ASSERT_EQ(entries.size(), 35);
     EXPECT_EQ(entries[0]->text(), QStringLiteral("&Cancel"));
     EXPECT_EQ(entries[1]->text(), QStringLiteral("&Start Selected Items"));

@@ -68,10 +68,10 @@ struct ExportedMenu : MainWindowFixture {
         menu.mnuStartItemEnabled = true;
         menu.mnuAboutItemEnabled = false;
         menu.commit();
-        exporter.setMenu(window.mnuMain());
+        exporter.setMenu(window.mnuMain(), window.mnuMain()->entries());
     }
     int idOf(const QAction* action) const {
-        return static_cast<int>(window.mnuMain()->actions().indexOf(action)) + 1;
+        return static_cast<int>(window.mnuMain()->entries().indexOf(action)) + 1;
     }
 };
 

@@ -11,31 +11,6 @@
 
 #include "core/TextRules.h"
 
-namespace {
-
-class MenuChangeFilter : public QObject {
-public:
-    MenuChangeFilter(QObject* parent, std::function<void()> changed)
-        : QObject(parent), changed_(std::move(changed)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::ActionAdded:
-        case QEvent::ActionRemoved:
-        case QEvent::ActionChanged:
-            changed_();
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> changed_;
-};
-
-} // namespace
-
 QString DBusMenuExporter::label(const QString& caption) {
     QString out;
     out.reserve(caption.size() + 4);
@@ -62,10 +37,16 @@ DBusMenuExporter::DBusMenuExporter(QObject* parent) : QObject(parent) {
     registerTrayDBusTypes();
 }
 
-void DBusMenuExporter::setMenu(QMenu* menu) {
+void DBusMenuExporter::setMenu(QMenu* menu, const QList<QAction*>& entries) {
     menu_ = menu;
-    if (menu)
-        menu->installEventFilter(new MenuChangeFilter(this, [this] { scheduleUpdate(); }));
+    entries_.clear();
+    if (menu) {
+        for (QAction* entry : entries.isEmpty() ? menu->actions() : entries) {
+            entries_ << entry;
+            // Also entries that are hidden, and so out of the menu itself.
+            connect(entry, &QAction::changed, this, &DBusMenuExporter::scheduleUpdate);
+        }
+    }
     scheduleUpdate();
 }
 
@@ -118,7 +99,7 @@ void DBusMenuExporter::refuse(const QString& text) {
 QList<QVariantMap> DBusMenuExporter::exportedEntries() const {
     QList<QVariantMap> entries;
     if (menu_ && !withheld_) {
-        for (int id = 1; id <= menu_->actions().size(); ++id)
+        for (int id = 1; id <= entries_.size(); ++id)
             entries << properties(id, {});
     }
     return entries;
@@ -173,8 +154,7 @@ QByteArray DBusMenuExporter::png(const QIcon& icon) const {
 QAction* DBusMenuExporter::action(int id) const {
     if (!menu_ || withheld_ || id < 1)
         return nullptr;
-    const QList<QAction*> actions = menu_->actions();
-    return id <= actions.size() ? actions.at(id - 1) : nullptr;
+    return id <= entries_.size() ? entries_.at(id - 1).data() : nullptr;
 }
 
 bool DBusMenuExporter::exists(int id) const {
@@ -231,7 +211,7 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
     layout.properties = properties(parentId, propertyNames);
     // Only the root has children; a withheld menu has none.
     if (parentId == 0 && recursionDepth != 0 && menu_ && !withheld_) {
-        const qsizetype count = menu_->actions().size();
+        const qsizetype count = entries_.size();
         for (int id = 1; id <= count; ++id)
             layout.children << DBusMenuLayoutItem{id, properties(id, propertyNames), {}};
     }
@@ -244,7 +224,7 @@ QList<DBusMenuItem> DBusMenuExporter::GetGroupProperties(const QList<int>& ids,
     // At most one answer for each entry that exists, however long and repeated the request:
     // an empty one asks for every entry.
     QList<int> wanted;
-    const int count = menu_ && !withheld_ ? static_cast<int>(menu_->actions().size()) : 0;
+    const int count = menu_ && !withheld_ ? static_cast<int>(entries_.size()) : 0;
     if (ids.isEmpty()) {
         for (int id = 0; id <= count; ++id)
             wanted << id;

@@ -13,8 +13,8 @@ class QIcon;
 class QMenu;
 
 // Gives a QMenu to hosts that draw menus themselves, over com.canonical.dbusmenu. Entries
-// are numbered by their place in the menu from 1 (0 is the root): the menu's entries are
-// made once and only shown or hidden, so an entry keeps its number for the program's life.
+// are numbered by their place in the menu's fixed list from 1 (0 is the root): the entries
+// are made once and only shown or hidden, so an entry keeps its number for the program's life.
 // Every call is answered, with an error for an entry or a property that does not exist.
 class DBusMenuExporter : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -29,7 +29,8 @@ public:
     static QString label(const QString& caption);
 
     explicit DBusMenuExporter(QObject* parent = nullptr);
-    void setMenu(QMenu* menu);
+    // `entries`: every entry in its place, hidden ones too; empty, the menu's own.
+    void setMenu(QMenu* menu, const QList<QAction*>& entries = {});
     // A withheld menu has no entries at all, so a host draws nothing.
     void setWithheld(bool withheld);
     bool withheld() const { return withheld_; }
@@ -81,6 +82,7 @@ private:
                           QList<DBusMenuItemKeys>* removed) const;
 
     QPointer<QMenu> menu_;
+    QList<QPointer<QAction>> entries_;
     QList<QVariantMap> announced_; // the entries' properties as hosts last heard of them
     mutable QHash<qint64, QByteArray> pngs_;
     bool withheld_ = false;

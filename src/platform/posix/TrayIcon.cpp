@@ -23,6 +23,7 @@ struct TrayIcon::Private {
     QIcon icon;
     QString toolTip;
     QPointer<QMenu> menu;
+    QList<QAction*> entries;
     bool withheld = false;
     bool shown = false;
     bool registered = false; // a watcher holds the item; no XEmbed icon then
@@ -53,7 +54,7 @@ struct TrayIcon::Private {
             },
             q);
         exporter = new DBusMenuExporter(q);
-        exporter->setMenu(menu);
+        exporter->setMenu(menu, entries);
         exporter->setWithheld(withheld);
         QObject::connect(exporter, &DBusMenuExporter::withheldMenuRequested, q, [this] {
             if (registered)
@@ -165,10 +166,11 @@ TrayIcon::~TrayIcon() {
     hide();
 }
 
-void TrayIcon::setMenu(QMenu* menu) {
+void TrayIcon::setMenu(QMenu* menu, const QList<QAction*>& entries) {
     d_->menu = menu;
+    d_->entries = entries;
     if (d_->exporter)
-        d_->exporter->setMenu(menu);
+        d_->exporter->setMenu(menu, entries);
 }
 
 void TrayIcon::setMenuWithheld(bool withheld) {

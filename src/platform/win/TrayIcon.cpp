@@ -38,7 +38,7 @@ TrayIcon::~TrayIcon() {
 }
 
 // The program pops its own menu up on every click there.
-void TrayIcon::setMenu(QMenu* menu) {
+void TrayIcon::setMenu(QMenu* menu, const QList<QAction*>&) {
     if (menu)
         menu->installEventFilter(new ForegroundOnShow(menu));
 }
