@@ -1,8 +1,11 @@
 #include "windows/Labels.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "core/TextRules.h"
 
@@ -44,5 +47,11 @@ void Labels::nameTheirControls(QWidget* form) {
         if (name.endsWith(QLatin1Char(':')))
             name.chop(1);
         control->setAccessibleName(name.trimmed());
+        // A combo box's own box and its list of choices are read as controls of their own.
+        if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            combo->view()->setAccessibleName(name.trimmed());
+            if (combo->lineEdit())
+                combo->lineEdit()->setAccessibleName(name.trimmed());
+        }
     }
 }
