@@ -159,6 +159,15 @@ struct StatusNotifierDesktop : ::testing::Test {
         return connection->call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
     }
 
+    // What Plasma does for a right click: it asks the menu the item names (also "/") to show.
+    bool askMenuToShow() {
+        QDBusMessage call = QDBusMessage::createMethodCall(watcher->itemService, menuPath(),
+                                                           QStringLiteral("com.canonical.dbusmenu"),
+                                                           QStringLiteral("AboutToShow"));
+        call << 0;
+        return connection->call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
+    }
+
     bool callItem(const QString& method) {
         QDBusMessage call =
             QDBusMessage::createMethodCall(watcher->itemService, watcher->itemPath,

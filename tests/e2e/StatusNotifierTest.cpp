@@ -108,11 +108,12 @@ TEST_F(StatusNotifierDesktop, WhileOptionsIsOpenTheMenuIsEmptyAndAClickOnlyBring
     const auto optionsShown = [&] {
         return session.windowShown(QStringLiteral("Lanternwick - Options"));
     };
-    for (const char* method : {"Activate", "ContextMenu"}) {
+    for (const char* method : {"Activate", "ContextMenu", "AboutToShow"}) {
         SCOPED_TRACE(method);
         ASSERT_TRUE(session.minimiseWindow(QStringLiteral("Lanternwick - Options")));
         const int before = visibleWindowCount();
-        ASSERT_TRUE(callItem(QString::fromLatin1(method)));
+        ASSERT_TRUE(std::string(method) == "AboutToShow" ? askMenuToShow()
+                                                         : callItem(QString::fromLatin1(method)));
         EXPECT_TRUE(XSession::waitUntil(optionsShown, 5000)) << "Options did not come back";
         // Only the Options window came back: no menu.
         EXPECT_EQ(visibleWindowCount(), before + 1);

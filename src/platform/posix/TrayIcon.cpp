@@ -80,6 +80,10 @@ struct TrayIcon::Private {
         const auto contents = QDBusConnection::ExportScriptableContents;
         bus.registerObject(StatusNotifierItem::path(), item, contents);
         bus.registerObject(DBusMenuExporter::path(), exporter, contents);
+        // While the menu is withheld the item names "/" as its menu, so that hosts pass clicks
+        // on; Plasma asks that path for a menu all the same, and must find the withheld one
+        // (whose request is the click it never passes on).
+        bus.registerObject(QStringLiteral("/"), exporter, contents);
         watcher->setConnection(bus);
     }
 
