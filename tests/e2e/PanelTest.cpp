@@ -1,5 +1,7 @@
 #include <QImage>
+#include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
@@ -93,6 +95,40 @@ protected:
         return count;
     }
 
+    // The shown windows of the program and the panel.
+    QStringList shownWindows() {
+        QStringList ids = session.visibleWindows(program->pid());
+        for (qint64 pid : session.panelPids())
+            ids << session.visibleWindows(pid);
+        return ids;
+    }
+
+    // Whether a window shown since `before` is beside the icon (a menu, a tooltip): a host or
+    // the program that placed it by a wrong position puts it far off. (Some panels map helper
+    // windows of their own elsewhere as well.)
+    bool newWindowBesideIcon(const QStringList& before) {
+        for (const QString& id : shownWindows()) {
+            if (before.contains(id))
+                continue;
+            const QString geometry =
+                session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id});
+            const auto at =
+                QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(geometry);
+            const auto size =
+                QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
+            if (!at.hasMatch() || !size.hasMatch())
+                continue;
+            const QRect rect(at.captured(1).toInt(), at.captured(2).toInt(),
+                             size.captured(1).toInt(), size.captured(2).toInt());
+            // From the icon to the nearest point of the window.
+            const QPoint nearest(std::clamp(icon.x(), rect.left(), rect.right()),
+                                 std::clamp(icon.y(), rect.top(), rect.bottom()));
+            if ((nearest - icon).manhattanLength() <= 80)
+                return true;
+        }
+        return false;
+    }
+
     // Where the program receives the clicks itself (XEmbed), it keeps the menu open on a
     // double click; a host that draws the menu closes its own menu on the second press.
     bool programDrawsMenu() const { return GetParam() == Panel::Tint2; }
@@ -164,7 +200,9 @@ TEST_P(RealPanel, PressesAndDoubleClicksOpenTheMenuNotTheMiddleButtonAndAnItemSt
     const int base = windows();
     for (int button : {1, 3}) {
         SCOPED_TRACE(button);
+        const QStringList before = shownWindows();
         EXPECT_TRUE(opensMenu(button)) << "a press did not open the menu";
+        EXPECT_TRUE(newWindowBesideIcon(before)) << "the menu is far from the icon";
         if (button == 3)
             session.screenshot(QString::fromStdString(shotName("menu")));
         closeMenu(base);
@@ -172,6 +210,15 @@ TEST_P(RealPanel, PressesAndDoubleClicksOpenTheMenuNotTheMiddleButtonAndAnItemSt
             EXPECT_TRUE(opensMenu(button, 2)) << "a double click did not leave the menu open";
             closeMenu(base);
         }
+    }
+    if (GetParam() == Panel::Plasma) {
+        // Plasma's tooltip for the item, over the icon.
+        const QStringList before = shownWindows();
+        session.run(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(icon.x()), QString::number(icon.y())});
+        EXPECT_TRUE(XSession::waitUntil([&] { return newWindowBesideIcon(before); }, 5000))
+            << "no tooltip beside the icon";
     }
     EXPECT_FALSE(opensMenu(2)) << "the middle button opened a menu";
     closeMenu(base);

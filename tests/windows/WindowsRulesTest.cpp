@@ -3,6 +3,7 @@
 // CreateProcess, drive letters, the screen's twips and the all-or-nothing save.
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <windows.h>
@@ -34,10 +35,10 @@ TEST_P(AppFolderOf, EndsInOneBackslash) {
     EXPECT_EQ(mod.ProgramFolder, QString::fromLatin1(GetParam().folder));
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, AppFolderOf,
-                         ::testing::Values(FolderCase{"C:\\Tools", "C:\\Tools\\"},
-                                           FolderCase{"C:\\", "C:\\"},
-                                           FolderCase{"D:\\My Tools\\Lantern", "D:\\My Tools\\Lantern\\"}));
+INSTANTIATE_TEST_SUITE_P(
+    Folders, AppFolderOf,
+    ::testing::Values(FolderCase{"C:\\Tools", "C:\\Tools\\"}, FolderCase{"C:\\", "C:\\"},
+                      FolderCase{"D:\\My Tools\\Lantern", "D:\\My Tools\\Lantern\\"}));
 
 TEST(WindowsScreen, TwipsComeFromTheScreensDotsPerInch) {
     EXPECT_EQ(fixProgramValues(QStringLiteral("C:\\"), 96, 96, QString()).PixelTwipsX, 15);
@@ -146,6 +147,48 @@ TEST(WindowsLaunch, CreateProcessStartsTheItemOrTheWarningNamesIt) {
     // The warning, then the system's own words on a line of their own.
     const QString warning =
         QStringLiteral("Error Starting \"Gone\".\r\nChech the Path of the Application.\r\n\r\n");
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(warning)) << dialogs.shown[0].text.toStdString();
+    EXPECT_GT(dialogs.shown[0].text.size(), warning.size() + 1);
+}
+
+// A document opens with the application the system has for its kind (here one of the test's
+// own, for a kind of file of its own, in the classes root where Wine looks for it), as
+// Explorer opens it; an address of a kind nothing handles gets the warning with the system's
+// reason.
+TEST(WindowsLaunch, ADocumentOpensWithItsApplicationAndAnUnhandledAddressSaysWhy) {
+    Recorder recorder;
+    QSettings classes(QStringLiteral("HKEY_CLASSES_ROOT"), QSettings::NativeFormat);
+    classes.setValue(QStringLiteral(".lwtestdoc/."), QStringLiteral("LanternwickTestDocument"));
+    classes.setValue(QStringLiteral("LanternwickTestDocument/shell/open/command/."),
+                     QLatin1Char('"') + QDir::toNativeSeparators(recorder.program()) +
+                         QStringLiteral("\" \"") + QDir::toNativeSeparators(recorder.outputFile()) +
+                         QStringLiteral("\" \"%1\""));
+    classes.sync();
+    TempFolder folder;
+    folder.write(QStringLiteral("notes.lwtestdoc"), "notes");
+    const QString document =
+        QDir::toNativeSeparators(folder.file(QStringLiteral("notes.lwtestdoc")));
+    MenuModel menu;
+    menu.mnuItems[0] = {QStringLiteral("Notes"), QLatin1Char('"') + document + QLatin1Char('"'),
+                        false, true};
+    menu.mnuItems[1] = {QStringLiteral("Nowhere"), QStringLiteral("lanternwick-nowhere:x"), false,
+                        true};
+    SystemProcessStarter starter;
+    FakeDialogs dialogs;
+    MenuCommands commands(menu, starter, dialogs);
+    commands.mnuItems_Click(0);
+    const auto runs = recorder.waitFor(1);
+    classes.remove(QStringLiteral(".lwtestdoc"));
+    classes.remove(QStringLiteral("LanternwickTestDocument"));
+    ASSERT_EQ(runs.size(), 1u) << starter.lastFailure().toStdString();
+    ASSERT_EQ(runs[0].args.size(), 1);
+    EXPECT_EQ(runs[0].args[0].toLower(), document.toLower());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    commands.mnuItems_Click(1);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const QString warning =
+        QStringLiteral("Error Starting \"Nowhere\".\r\nChech the Path of the Application.\r\n\r\n");
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(warning)) << dialogs.shown[0].text.toStdString();
     EXPECT_GT(dialogs.shown[0].text.size(), warning.size() + 1);
 }
