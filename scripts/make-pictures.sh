@@ -3,7 +3,7 @@
 # the PNG files it writes (the build does not need librsvg). The small sizes have drawings of
 # their own on their pixel grid; 24 is the 22-pixel drawing with a one-pixel margin.
 set -eu
-cd "$(dirname "$0")/../src/windows"
+cd "$(dirname "$0")/../src/forms"
 rsvg-convert -w 16 -h 16 lanternwick-16.svg -o lanternwick-16.png
 rsvg-convert -w 22 -h 22 lanternwick-22.svg -o lanternwick-22.png
 rsvg-convert -w 22 -h 22 lanternwick-22.svg | convert -background none -gravity center \

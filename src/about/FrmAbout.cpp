@@ -13,15 +13,15 @@
 #include <QWindow>
 
 #include "core/Version.h"
+#include "forms/FocusRing.h"
+#include "forms/FormScale.h"
+#include "forms/Legibility.h"
 #include "platform/BuildPlatform.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/PlatformPictures.h"
 #include "platform/WindowHints.h"
 #include "ui_frmAbout.h"
-#include "windows/FocusRing.h"
-#include "windows/FormScale.h"
-#include "windows/Legibility.h"
 
 namespace {
 
@@ -100,10 +100,10 @@ void FrmAbout::build() {
 
     // Drawn from its SVG at 480 pixels (Qt's SVG image plugin), stretched to the control;
     // where the plugin is missing, the same picture drawn beforehand.
-    QPixmap picture(QStringLiteral(":/windows/vutro.svg"));
+    QPixmap picture(QStringLiteral(":/forms/vutro.svg"));
     if (picture.isNull()) {
         loadPlatformPictures();
-        picture.load(QStringLiteral(":/windows/vutro.png"));
+        picture.load(QStringLiteral(":/forms/vutro.png"));
     }
     ui_->imgVutro->setPixmap(picture);
 

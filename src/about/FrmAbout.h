@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "windows/LazyDialog.h"
+#include "forms/LazyDialog.h"
 
 namespace Ui {
 class frmAbout;

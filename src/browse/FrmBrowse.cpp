@@ -11,13 +11,14 @@
 
 #include "browse/SplitPath.h"
 #include "core/TextRules.h"
+#include "forms/FocusRing.h"
+#include "forms/FormScale.h"
+#include "forms/Labels.h"
 #include "platform/CommandLine.h"
 #include "platform/Desktop.h"
+#include "platform/ProgramFiles.h"
 #include "platform/WindowHints.h"
 #include "ui_frmBrowse.h"
-#include "windows/FocusRing.h"
-#include "windows/FormScale.h"
-#include "windows/Labels.h"
 
 namespace {
 
@@ -155,14 +156,9 @@ bool FrmBrowse::setPattern(const QString& text) {
     QStringList patterns;
     bool executablesOnly = false;
     if (text == executable) {
-#ifdef Q_OS_WIN
-        patterns = {QStringLiteral("*.exe"), QStringLiteral("*.com"), QStringLiteral("*.bat"),
-                    QStringLiteral("*.cmd")};
-#else
-        // Programs here carry no extension: they are the files one may execute.
-        patterns = {QStringLiteral("*")};
-        executablesOnly = true;
-#endif
+        const ProgramFiles programs = programFiles();
+        patterns = programs.patterns;
+        executablesOnly = programs.executablesOnly;
     } else {
         // Each part as it stands: a blank is part of a name like any other character.
         for (const QString& p : text.split(QLatin1Char(';'))) {

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "windows/LazyDialog.h"
+#include "forms/LazyDialog.h"
 
 class Desktop;
 class FileNameModel;

@@ -2,7 +2,7 @@
 
 #include "platform/RootFolder.h"
 
-#include "core/LocalText.h"
+#include "platform/LocalText.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
 #include "core/ModLanternwick.h"
+#include "forms/ProgramIcon.h"
 #include "notify/ItemIcons.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
@@ -10,7 +11,6 @@
 #include "platform/Desktop.h"
 #include "platform/WindowHints.h"
 #include "ui_frmLanternwick.h"
-#include "windows/ProgramIcon.h"
 
 #include <QApplication>
 #include <QPixmapCache>

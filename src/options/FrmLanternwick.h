@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "core/MenuModel.h"
+#include "forms/LazyDialog.h"
 #include "notify/MenuCommands.h"
-#include "windows/LazyDialog.h"
 
 namespace Ui {
 class frmLanternwick;

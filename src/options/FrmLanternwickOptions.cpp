@@ -11,6 +11,9 @@
 #include "core/TextRules.h"
 #include "core/Version.h"
 #include "database/Database.h"
+#include "forms/FocusRing.h"
+#include "forms/FormScale.h"
+#include "forms/Labels.h"
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
 #include "options/ListEntry.h"
@@ -18,9 +21,6 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "ui_frmLanternwick.h"
-#include "windows/FocusRing.h"
-#include "windows/FormScale.h"
-#include "windows/Labels.h"
 
 #include <limits>
 

@@ -4,6 +4,7 @@
 #include "platform/ApplicationIcons.h"
 #include "platform/DesktopNotification.h"
 #include "platform/FrameExtents.h"
+#include "platform/HeapPages.h"
 #include "platform/Volumes.h"
 
 #include <QApplication>
@@ -17,10 +18,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
-
-#if defined(__GLIBC__) || defined(_WIN32)
-#include <malloc.h>
-#endif
 
 int SystemDesktop::screenWidthTwips() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -111,12 +108,6 @@ void SystemDesktop::releaseFreeMemory() {
     // Queued behind the objects already due for deletion, so that their memory goes too.
     QTimer::singleShot(0, QCoreApplication::instance(), [this] {
         releasePending_ = false;
-        // glibc keeps freed pages inside its heap for reuse; a resident program that sits idle
-        // for hours has no use for what start-up and a closed window left behind.
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#elif defined(_WIN32)
-        _heapmin();
-#endif
+        returnFreeHeapPages();
     });
 }

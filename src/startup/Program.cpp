@@ -5,13 +5,13 @@
 #include "core/TextRules.h"
 #include "database/Database.h"
 #include "database/DatabaseFile.h"
+#include "forms/ProgramIcon.h"
 #include "options/FrmLanternwick.h"
 #include "platform/Desktop.h"
 #include "platform/Residence.h"
 #include "startup/AutoStart.h"
 #include "startup/Documentation.h"
 #include "startup/Switches.h"
-#include "windows/ProgramIcon.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -11,8 +11,8 @@
 
 #include "Recorder.h"
 #include "TempFolder.h"
-#include "core/LocalText.h"
 #include "database/DatabaseFormat.h"
+#include "platform/LocalText.h"
 
 namespace {
 

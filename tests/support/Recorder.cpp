@@ -1,6 +1,6 @@
 #include "Recorder.h"
 
-#include "core/LocalText.h"
+#include "platform/LocalText.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

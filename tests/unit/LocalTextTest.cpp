@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "core/LocalText.h"
+#include "platform/LocalText.h"
 
 namespace {
 

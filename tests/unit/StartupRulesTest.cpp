@@ -5,10 +5,10 @@
 
 #include "core/TextRules.h"
 #include "core/Version.h"
+#include "forms/FormScale.h"
 #include "platform/BuildPlatform.h"
 #include "startup/Program.h"
 #include "startup/Switches.h"
-#include "windows/FormScale.h"
 
 struct SwitchCase {
     const char* argument;

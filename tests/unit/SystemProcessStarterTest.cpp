@@ -8,9 +8,9 @@
 #include "FakeDialogs.h"
 #include "Recorder.h"
 #include "TempFolder.h"
-#include "core/LocalText.h"
 #include "notify/MenuCommands.h"
 #include "platform/CommandLine.h"
+#include "platform/LocalText.h"
 #include "platform/ProcessStarter.h"
 
 TEST(SystemProcessStarter, ArgumentsArriveWholeAndInOrderWithQuoting) {

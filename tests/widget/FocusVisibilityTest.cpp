@@ -12,8 +12,8 @@
 #include "MainWindowFixture.h"
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
+#include "forms/Legibility.h"
 #include "notify/PopupMenu.h"
-#include "windows/Legibility.h"
 
 namespace {
 

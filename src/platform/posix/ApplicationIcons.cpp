@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/LocalText.h"
+#include "platform/LocalText.h"
 #include "platform/posix/Gio.h"
 
 namespace ApplicationIcons {

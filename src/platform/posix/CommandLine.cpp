@@ -1,6 +1,6 @@
 #include "platform/CommandLine.h"
 
-#include "core/LocalText.h"
+#include "platform/LocalText.h"
 
 #include <QRegularExpression>
 #include <glib.h>

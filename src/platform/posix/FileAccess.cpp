@@ -2,7 +2,7 @@
 
 #include "platform/OsError.h"
 
-#include "core/LocalText.h"
+#include "platform/LocalText.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #include "platform/ProcessStarter.h"
 
-#include "core/LocalText.h"
 #include "platform/ChildReaper.h"
 #include "platform/CommandLine.h"
+#include "platform/LocalText.h"
 #include "platform/posix/Gio.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "platform/ProcessStarter.h"
 
-#include "core/LocalText.h"
 #include "platform/ChildReaper.h"
+#include "platform/LocalText.h"
 
 #include "platform/CommandLine.h"
 #include "platform/win/CreateProcess.h"

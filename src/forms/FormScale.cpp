@@ -1,4 +1,4 @@
-#include "windows/FormScale.h"
+#include "forms/FormScale.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

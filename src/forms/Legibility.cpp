@@ -1,4 +1,4 @@
-#include "windows/Legibility.h"
+#include "forms/Legibility.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "windows/FocusRing.h"
+#include "forms/FocusRing.h"
 
 #include <QApplication>
 #include <QFocusFrame>

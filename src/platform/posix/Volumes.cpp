@@ -1,12 +1,10 @@
 #include "platform/Volumes.h"
 
-#include "core/LocalText.h"
+#include "platform/LocalText.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStorageInfo>
 
 namespace {
 
@@ -28,7 +26,6 @@ bool systemFolder(const QString& root) {
     return false;
 }
 
-#ifdef Q_OS_LINUX
 // "\040" in a mount point is a blank, as the kernel writes it.
 QByteArray unescaped(const QByteArray& field) {
     QByteArray out;
@@ -67,24 +64,13 @@ QStringList mountPoints() {
     }
     return roots;
 }
-#endif
 
 } // namespace
 
 namespace Volumes {
 
 QStringList list() {
-#ifdef Q_OS_LINUX
     QStringList roots = mountPoints();
-#else
-    QStringList roots;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        const QString root = QDir::toNativeSeparators(volume.rootPath());
-        if (volume.isValid() && volume.isReady() && !pseudo(volume.fileSystemType()) &&
-            !systemFolder(volume.rootPath()) && !roots.contains(root))
-            roots << root;
-    }
-#endif
     roots.sort();
     return roots;
 }
@@ -92,7 +78,6 @@ QStringList list() {
 QString holding(const QString& path) {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
-#ifdef Q_OS_LINUX
     // The deepest mount point above the path's real place.
     const QString real = QFileInfo(path).canonicalFilePath();
     QString best;
@@ -103,10 +88,6 @@ QString holding(const QString& path) {
             best = root;
     }
     return best;
-#else
-    const QStorageInfo volume(path);
-    return volume.isValid() ? QDir::toNativeSeparators(volume.rootPath()) : QString();
-#endif
 }
 
 } // namespace Volumes

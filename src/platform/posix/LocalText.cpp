@@ -1,18 +1,18 @@
-#include "core/LocalText.h"
+#include "platform/LocalText.h"
 
 namespace LocalText {
 namespace {
 
 // The escapes and the UTF-8 rules serve the systems whose file names are bytes in UTF-8.
-[[maybe_unused]] constexpr char16_t EscapeBase = 0xDC00;
+constexpr char16_t EscapeBase = 0xDC00;
 
-[[maybe_unused]] bool continuation(uchar b) {
+bool continuation(uchar b) {
     return (b & 0xC0) == 0x80;
 }
 
 // Length of the valid UTF-8 sequence at bytes[i], or 0 (overlong forms, encoded surrogates
 // and values above U+10FFFF are not valid).
-[[maybe_unused]] int sequenceLength(QByteArrayView bytes, qsizetype i) {
+int sequenceLength(QByteArrayView bytes, qsizetype i) {
     const auto at = [&](qsizetype k) { return static_cast<uchar>(bytes.at(k)); };
     const uchar b = at(i);
     const qsizetype left = bytes.size() - i;
@@ -41,10 +41,6 @@ namespace {
 } // namespace
 
 QString decode(QByteArrayView bytes) {
-#ifdef Q_OS_WIN
-    // The ANSI code pages give every byte a character of its own.
-    return QString::fromLocal8Bit(bytes);
-#else
     QString text;
     text.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
@@ -58,13 +54,9 @@ QString decode(QByteArrayView bytes) {
         }
     }
     return text;
-#endif
 }
 
 QByteArray encode(QStringView text) {
-#ifdef Q_OS_WIN
-    return text.toLocal8Bit();
-#else
     QByteArray bytes;
     bytes.reserve(text.size());
     qsizetype run = 0; // start of the characters not yet encoded
@@ -84,7 +76,6 @@ QByteArray encode(QStringView text) {
     }
     bytes += text.sliced(run).toUtf8();
     return bytes;
-#endif
 }
 
 } // namespace LocalText

@@ -1,4 +1,4 @@
-#include "windows/Labels.h"
+#include "forms/Labels.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,6 +1,5 @@
 #include "platform/ChildReaper.h"
 
-#ifndef Q_OS_WIN
 #include <QSocketNotifier>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -33,7 +32,3 @@ void ChildReaper::sweep() {
             unwatched_.removeAt(i);
     }
 }
-#else
-void ChildReaper::watch(qint64) {}
-void ChildReaper::sweep() {}
-#endif

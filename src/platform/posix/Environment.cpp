@@ -1,0 +1,51 @@
+#include "platform/Environment.h"
+
+#include "platform/LocalText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+#include <climits>
+#include <unistd.h>
+
+namespace Environment {
+
+QString argumentString(int argc, char** argv) {
+    QStringList parts;
+    for (int i = 1; i < argc; ++i)
+        parts << LocalText::decode(argv[i]);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString missingDesktop() {
+    // Qt aborts when the platform it starts cannot reach its display; say so instead.
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    bool reachable = true;
+    if (platform.isEmpty())
+        reachable = x11 || wayland;
+    else if (platform.startsWith(QLatin1String("xcb")))
+        reachable = x11;
+    else if (platform.startsWith(QLatin1String("wayland")))
+        reachable = wayland;
+    if (reachable)
+        return {};
+    return QStringLiteral(
+        "Lanternwick needs a desktop session: no DISPLAY or WAYLAND_DISPLAY is set.");
+}
+
+QString programFolder() {
+    // From the OS as bytes: Qt reports a folder whose name is not valid UTF-8 as empty.
+    char target[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", target, sizeof target - 1);
+    if (n > 0) {
+        const QByteArray path(target, n);
+        const qsizetype slash = path.lastIndexOf('/');
+        if (slash >= 0)
+            return LocalText::decode(slash == 0 ? QByteArray("/") : path.left(slash));
+    }
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+} // namespace Environment

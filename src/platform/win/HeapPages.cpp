@@ -1,0 +1,7 @@
+#include "platform/HeapPages.h"
+
+#include <malloc.h>
+
+void returnFreeHeapPages() {
+    _heapmin();
+}
