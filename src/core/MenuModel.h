@@ -19,15 +19,38 @@ struct ItemSlot {
 constexpr int SlotCount = 28;
 using SlotArray = std::array<ItemSlot, SlotCount>;
 
-// The item slots and the menu states that their writers set. Views redraw on changed().
+// The menu's states that follow from the slots: "Start Selected Items" is enabled while a
+// slot carries a mark (a hidden one's too), the separator below the items shows while one is
+// in use.
+struct SlotStates {
+    bool startEnabled = false;
+    bool separatorVisible = false;
+};
+inline SlotStates slotStatesOf(const SlotArray& items) {
+    SlotStates states;
+    for (const ItemSlot& slot : items) {
+        states.startEnabled = states.startEnabled || slot.Checked;
+        states.separatorVisible = states.separatorVisible || slot.Visible;
+    }
+    return states;
+}
+
+// The item slots and the menu states. Views redraw on changed().
 class MenuModel : public QObject {
     Q_OBJECT
 public:
     SlotArray mnuItems;
     bool mnuStartItemEnabled = false;
     bool mnuSeparatore1Visible = false;
-    bool mnuOptionsItemEnabled = false;
-    bool mnuAboutItemEnabled = false;
+    bool mnuOptionsItemEnabled = false; // once start-up is done
+    bool mnuAboutItemEnabled = false;   // once start-up is done
+
+    // The states that follow from the slots, taken from them.
+    void takeSlotStates() {
+        const SlotStates states = slotStatesOf(mnuItems);
+        mnuStartItemEnabled = states.startEnabled;
+        mnuSeparatore1Visible = states.separatorVisible;
+    }
 
     // Writers call this once they have finished a batch of changes.
     void commit() { emit changed(); }

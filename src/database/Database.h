@@ -2,17 +2,29 @@
 
 #include <QString>
 
-class Dialogs;
-class MenuModel;
+#include "core/Error.h"
+#include "database/DatabaseFormat.h"
+
 struct ModLanternwick;
 
+// Lanternwick.ini in the program's folder.
 QString databasePath(const ModLanternwick& mod);
 
-// Reads Lanternwick.ini into the slots and the AutoStart setting; a failure is reported, and
-// leaves no item and AutoStart off.
-void LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs);
+// What reading the file found: its items and AutoStart setting, or why it could not be used
+// (a missing file is a FileNotFound error).
+struct DatabaseRead {
+    DatabaseFormat::Content content;
+    LwError error;
+};
+DatabaseRead readDatabase(const QString& path);
 
-// Writes the slots and the AutoStart setting; a failure is reported and the file on disk
-// stays as it was. The first save after a rejected read keeps the rejected file beside it.
-void SaveDatabase(ModLanternwick& mod, const MenuModel& menu, Dialogs& dialogs,
-                  const QString& version);
+// Writes the items and the AutoStart setting; on a failure the file on disk stays as it was.
+// With `keepRejectedFirst`, the file that start-up rejected is first kept beside it
+// (Lanternwick.ini.rejected), so that a typo made by hand never costs the user's items.
+struct DatabaseWrite {
+    LwError error;
+    bool rejectedKept = false; // the rejected file is kept (or was gone): no need to keep it again
+};
+DatabaseWrite writeDatabase(const QString& path, const SlotArray& items, bool autoStart,
+                            const QString& version, const QString& programFolder,
+                            bool keepRejectedFirst);

@@ -16,6 +16,7 @@
 #include "forms/Labels.h"
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
+#include "options/ItemStore.h"
 #include "options/ListEntry.h"
 #include "platform/BuildPlatform.h"
 #include "platform/Desktop.h"
@@ -312,15 +313,11 @@ void FrmLanternwick::cmdOK_Click() {
         return;
     }
 
-    int marked = 0;
-    for (int j = 0; j < total; ++j) {
+    for (int j = 0; j < total; ++j)
         menu_.mnuItems[j] = ListEntry::toSlot(list_->entry(j));
-        marked += menu_.mnuItems[j].Checked ? 1 : 0;
-    }
-    menu_.mnuStartItemEnabled = marked > 0;
     for (int k = total; k < SlotCount; ++k)
         menu_.mnuItems[k].clear();
-    menu_.mnuSeparatore1Visible = total > 0;
+    menu_.takeSlotStates();
     mod_.AutoStartOn = ui_->chkAutoStart->isChecked();
     menu_.commit();
     SaveDatabase(mod_, menu_, dialogs_,

@@ -7,6 +7,7 @@
 #include "database/DatabaseFile.h"
 #include "forms/ProgramIcon.h"
 #include "options/FrmLanternwick.h"
+#include "options/ItemStore.h"
 #include "platform/Desktop.h"
 #include "platform/Residence.h"
 #include "startup/AutoStart.h"

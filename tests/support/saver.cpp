@@ -13,6 +13,7 @@
 #include "core/MenuModel.h"
 #include "core/ModLanternwick.h"
 #include "database/Database.h"
+#include "options/ItemStore.h"
 #include "platform/Dialogs.h"
 
 #include "Saver.h"

@@ -15,6 +15,7 @@
 #include "database/Database.h"
 #include "database/DatabaseFile.h"
 #include "database/DatabaseFormat.h"
+#include "options/ItemStore.h"
 #include "startup/AutoStart.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "Recorder.h"
 #include "TempFolder.h"
 #include "database/Database.h"
+#include "options/ItemStore.h"
 #include "database/DatabaseFormat.h"
 #include "notify/MenuCommands.h"
 #include "platform/CommandLine.h"
