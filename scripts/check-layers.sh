@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks the layering of every source file under src/:
 #   main.cpp -> startup/ -> options/ -> database/ notify/ browse/ about/
-#            -> platform/ tray/ forms/ -> core/
+#            -> platform/ forms/ -> tray/ -> core/
 # (the icon lookup's own program and the build's tools sit on top, beside main.cpp).
 # Every include between the folders must run downwards, every file must belong to a layer,
 # and a test for the operating system (#if on Q_OS_*, _WIN32, __linux__, __GLIBC__ ...) may
@@ -13,10 +13,11 @@ cd "$(dirname "$0")/../src"
 rank() {
     case "$1" in
     main.cpp | icons_main.cpp | tools) echo 7 ;;
-    startup) echo 5 ;;
-    options) echo 4 ;;
-    database | notify | browse | about) echo 3 ;;
-    platform | tray | forms) echo 2 ;;
+    startup) echo 6 ;;
+    options) echo 5 ;;
+    database | notify | browse | about) echo 4 ;;
+    platform | forms) echo 3 ;;
+    tray) echo 2 ;;
     core) echo 1 ;;
     *) echo 0 ;;
     esac

@@ -12,7 +12,7 @@
 #include "TempFolder.h"
 #include "notify/ItemIcons.h"
 #include "notify/PopupMenu.h"
-#include "platform/posix/DBusMenuExporter.h"
+#include "tray/DBusMenuExporter.h"
 
 // A program of its own: GIO reads the folders of desktop entries once in a process.
 namespace {

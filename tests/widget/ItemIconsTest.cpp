@@ -15,7 +15,7 @@
 #include "MainWindowFixture.h"
 #include "notify/ItemIcons.h"
 #include "notify/PopupMenu.h"
-#include "platform/posix/DBusMenuExporter.h"
+#include "tray/DBusMenuExporter.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
 #include "platform/PressPlace.h"
-#include "platform/posix/DBusMenuExporter.h"
-#include "platform/posix/StatusNotifierItem.h"
+#include "tray/DBusMenuExporter.h"
+#include "tray/StatusNotifierItem.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QPointer>
 
 #include "platform/PressPlace.h"
-#include "platform/posix/DBusMenuExporter.h"
+#include "tray/DBusMenuExporter.h"
 #include "platform/posix/SessionBus.h"
-#include "platform/posix/StatusNotifierItem.h"
+#include "tray/StatusNotifierItem.h"
 
 namespace {
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
-#include "platform/posix/DBusTypes.h"
+#include "tray/DBusTypes.h"
 
 class QAction;
 class QIcon;

@@ -1,11 +1,11 @@
-#include "platform/posix/StatusNotifierItem.h"
+#include "tray/StatusNotifierItem.h"
 
 #include <QImage>
 #include <QTimer>
 #include <QtEndian>
 #include <utility>
 
-#include "platform/posix/DBusMenuExporter.h"
+#include "tray/DBusMenuExporter.h"
 
 QList<SniIconPixmap> StatusNotifierItem::pixmaps(const QIcon& icon) {
     QList<SniIconPixmap> list;

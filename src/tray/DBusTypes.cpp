@@ -1,4 +1,4 @@
-#include "platform/posix/DBusTypes.h"
+#include "tray/DBusTypes.h"
 
 #include <QDBusMetaType>
 

@@ -7,7 +7,7 @@
 #include <QSystemTrayIcon>
 #include <functional>
 
-#include "platform/posix/DBusTypes.h"
+#include "tray/DBusTypes.h"
 
 // The icon as a StatusNotifierItem: what hosts read (title, pictures, tooltip, menu) and the
 // clicks they pass on. The host draws the exported menu for either button (ItemIsMenu), so

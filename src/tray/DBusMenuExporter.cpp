@@ -1,4 +1,4 @@
-#include "platform/posix/DBusMenuExporter.h"
+#include "tray/DBusMenuExporter.h"
 
 #include <QAction>
 #include <QBuffer>
