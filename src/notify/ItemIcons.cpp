@@ -3,10 +3,14 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include "core/Clock.h"
 #include "platform/Desktop.h"
 
 ItemIcons::ItemIcons(Desktop& desktop, int firstDelayMs, QObject* parent)
-    : QObject(parent), desktop_(desktop), firstDelayMs_(firstDelayMs) {}
+    : ItemIcons(desktop, Clock::system(), firstDelayMs, parent) {}
+
+ItemIcons::ItemIcons(Desktop& desktop, Clock& clock, int firstDelayMs, QObject* parent)
+    : QObject(parent), desktop_(desktop), clock_(clock), firstDelayMs_(firstDelayMs) {}
 
 void ItemIcons::update(const QStringList& commandLines) {
     pending_ = commandLines;
@@ -18,7 +22,10 @@ void ItemIcons::update(const QStringList& commandLines) {
     if (scheduled_)
         return;
     scheduled_ = true;
-    QTimer::singleShot(started_ ? 0 : firstDelayMs_, this, &ItemIcons::startLookup);
+    if (started_)
+        QTimer::singleShot(0, this, &ItemIcons::startLookup);
+    else
+        clock_.after(firstDelayMs_, this, [this] { startLookup(); });
     started_ = true;
 }
 

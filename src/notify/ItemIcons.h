@@ -7,6 +7,7 @@
 
 #include "platform/ApplicationIcons.h"
 
+class Clock;
 class Desktop;
 
 // The icons of the menu's items, found from their command lines by a lookup that runs apart
@@ -17,7 +18,9 @@ class ItemIcons : public QObject {
 public:
     // The program's first lookup waits this long, so that start-up docks the icon first.
     static constexpr int afterStartMs = 1000;
+    // The first lookup waits `firstDelayMs` by `clock`.
     explicit ItemIcons(Desktop& desktop, int firstDelayMs = 0, QObject* parent = nullptr);
+    ItemIcons(Desktop& desktop, Clock& clock, int firstDelayMs, QObject* parent = nullptr);
 
     // Looks up the icons that these command lines need and that are not known yet, also
     // those found missing before (an application may have been installed since).
@@ -36,6 +39,7 @@ private:
                      const QHash<QString, ApplicationIcons::Found>& found);
 
     Desktop& desktop_;
+    Clock& clock_;
     int firstDelayMs_;
     bool started_ = false;         // the first lookup has been scheduled
     bool scheduled_ = false;       // a lookup is about to start

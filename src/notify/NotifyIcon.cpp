@@ -3,7 +3,7 @@
 #include "notify/PopupMenu.h"
 #include <QTimer>
 
-#include "platform/TrayIcon.h"
+#include "core/Clock.h"
 
 int NotifyIcon::mouseMessage(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
@@ -20,9 +20,10 @@ int NotifyIcon::mouseMessage(QSystemTrayIcon::ActivationReason reason) {
     }
 }
 
-NotifyIcon::NotifyIcon(const QIcon& icon, QObject* parent)
-    : QObject(parent), icon_(new TrayIcon(icon, tip(), this)) {
-    connect(icon_, &TrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+NotifyIcon::NotifyIcon(const QIcon& icon, const TrayFactory& makeTray, Clock& clock,
+                       QObject* parent)
+    : QObject(parent), icon_(makeTray(icon, tip())), clock_(clock) {
+    connect(icon_.get(), &Tray::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         emit mouseMessageReceived(mouseMessage(reason));
     });
 }
@@ -42,7 +43,7 @@ void NotifyIcon::add() {
     if (checkedForHost_)
         return;
     checkedForHost_ = true;
-    QTimer::singleShot(unseenAfterMs, this, [this] {
+    clock_.after(unseenAfterMs, this, [this] {
         if (present_ && !icon_->hosted())
             emit unseen();
     });

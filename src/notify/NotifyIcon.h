@@ -6,8 +6,10 @@
 #include <QSystemTrayIcon>
 #include <optional>
 
+#include "platform/Tray.h"
+
+class Clock;
 class PopupMenu;
-class TrayIcon;
 
 // The program's icon in the notification area. Clicks arrive as mouse message numbers.
 class NotifyIcon : public QObject {
@@ -22,7 +24,10 @@ public:
     static QString tip() { return QStringLiteral(" Lanternwick by Vutro "); }
     static int mouseMessage(QSystemTrayIcon::ActivationReason reason);
 
-    explicit NotifyIcon(const QIcon& icon, QObject* parent = nullptr);
+    // The icon comes from `makeTray`; the wait before saying that no host shows it, from
+    // `clock`.
+    NotifyIcon(const QIcon& icon, const TrayFactory& makeTray, Clock& clock,
+               QObject* parent = nullptr);
     ~NotifyIcon() override;
 
     void add();
@@ -50,7 +55,8 @@ signals:
     void unseen();
 
 private:
-    TrayIcon* icon_ = nullptr;
+    std::unique_ptr<Tray> icon_;
+    Clock& clock_;
     bool present_ = false;
     bool checkedForHost_ = false;
 };

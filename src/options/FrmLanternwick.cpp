@@ -17,14 +17,15 @@
 #include <QTimer>
 
 FrmLanternwick::FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter,
-                               Desktop& desktop, QWidget* parent)
-    : LazyDialog(parent), mod_(mod), dialogs_(dialogs), desktop_(desktop),
-      commands_(menu_, starter, dialogs) {
+                               Desktop& desktop, Clock& clock, TrayFactory makeTray,
+                               QWidget* parent)
+    : LazyDialog(parent), mod_(mod), dialogs_(dialogs), desktop_(desktop), clock_(clock),
+      makeTray_(std::move(makeTray)), commands_(menu_, starter, dialogs) {
     setWindowIcon(programIcon());
     // A fixed tool window whose only ways out are OK and Cancel.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     keepFixedToolWindow(this, TaskbarButton::Shown);
-    itemIcons_ = new ItemIcons(desktop_, ItemIcons::afterStartMs, this);
+    itemIcons_ = new ItemIcons(desktop_, clock_, ItemIcons::afterStartMs, this);
     mnuMain_ = new PopupMenu(menu_, *itemIcons_, this);
     connect(mnuMain_, &PopupMenu::itemChosen, this, &FrmLanternwick::mnuItems_Click);
     connect(mnuMain_, &PopupMenu::startChosen, this, &FrmLanternwick::mnuStartItem_Click);
@@ -49,7 +50,7 @@ void FrmLanternwick::setWindows(FrmAbout* about, FrmBrowse* browse) {
 }
 
 void FrmLanternwick::Form_Load() {
-    notifyIcon_ = new NotifyIcon(windowIcon(), this);
+    notifyIcon_ = new NotifyIcon(windowIcon(), makeTray_, clock_, this);
     connect(notifyIcon_, &NotifyIcon::mouseMessageReceived, this,
             &FrmLanternwick::picNotifier_MouseMove);
     connect(notifyIcon_, &NotifyIcon::unseen, this,

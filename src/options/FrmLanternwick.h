@@ -10,11 +10,13 @@
 #include "core/MenuModel.h"
 #include "forms/LazyDialog.h"
 #include "notify/MenuCommands.h"
+#include "platform/Tray.h"
 
 namespace Ui {
 class frmLanternwick;
 }
 
+class Clock;
 class Dialogs;
 class EntryList;
 class FrmAbout;
@@ -32,7 +34,7 @@ class FrmLanternwick : public LazyDialog {
     Q_OBJECT
 public:
     FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter, Desktop& desktop,
-                   QWidget* parent = nullptr);
+                   Clock& clock, TrayFactory makeTray, QWidget* parent = nullptr);
     ~FrmLanternwick() override;
 
     // The windows that Chiudi unloads and the menu opens; set once they are loaded.
@@ -128,6 +130,8 @@ private:
     ModLanternwick& mod_;
     Dialogs& dialogs_;
     Desktop& desktop_;
+    Clock& clock_;
+    TrayFactory makeTray_;
     std::unique_ptr<EntryList> list_;
     MenuModel menu_;
     MenuCommands commands_;

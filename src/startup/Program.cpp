@@ -32,8 +32,9 @@ ModLanternwick fixProgramValues(const QString& programFolder, double dpiX, doubl
 }
 
 Program::Program(const ModLanternwick& values, Dialogs& dialogs, ProcessStarter& starter,
-                 Desktop& desktop, Residence& residence)
-    : mod(values), dialogs_(dialogs), starter_(starter), desktop_(desktop), residence_(residence) {}
+                 Desktop& desktop, Residence& residence, Clock& clock, TrayFactory makeTray)
+    : mod(values), dialogs_(dialogs), starter_(starter), desktop_(desktop), residence_(residence),
+      clock_(clock), makeTray_(std::move(makeTray)) {}
 
 Program::~Program() = default;
 
@@ -50,7 +51,8 @@ bool Program::Main() {
 
     // The About window shows the main window's icon, so the main window (and with it the
     // notification icon) comes first.
-    frmLanternwick = std::make_unique<FrmLanternwick>(mod, dialogs_, starter_, desktop_);
+    frmLanternwick =
+        std::make_unique<FrmLanternwick>(mod, dialogs_, starter_, desktop_, clock_, makeTray_);
     frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon(), dialogs_, desktop_);
     frmBrowse = std::make_unique<FrmBrowse>(mod.AppFolder, desktop_);
     frmLanternwick->setWindows(frmAbout.get(), frmBrowse.get());

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "core/ModLanternwick.h"
+#include "platform/Tray.h"
 
+class Clock;
 class Desktop;
 class Dialogs;
 class FrmAbout;
@@ -21,7 +23,7 @@ ModLanternwick fixProgramValues(const QString& programFolder, double dpiX, doubl
 class Program {
 public:
     Program(const ModLanternwick& values, Dialogs& dialogs, ProcessStarter& starter,
-            Desktop& desktop, Residence& residence);
+            Desktop& desktop, Residence& residence, Clock& clock, TrayFactory makeTray);
     ~Program();
 
     // Runs start-up from loading the windows on. True when the help path or "/EXIT" has
@@ -44,4 +46,6 @@ private:
     ProcessStarter& starter_;
     Desktop& desktop_;
     Residence& residence_;
+    Clock& clock_;
+    TrayFactory makeTray_;
 };

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "core/Clock.h"
 #include "core/Version.h"
+#include "forms/ProgramIcon.h"
 #include "options/FrmLanternwick.h"
 #include "platform/Desktop.h"
 #include "platform/DisplayCheck.h"
@@ -12,9 +14,9 @@
 #include "platform/QtDialogs.h"
 #include "platform/Quit.h"
 #include "platform/Residence.h"
+#include "platform/TrayIcon.h"
 #include "startup/Program.h"
 #include "startup/Switches.h"
-#include "forms/ProgramIcon.h"
 
 int runLanternwick(int argc, char** argv) {
     // Taken before QApplication sees any argument.
@@ -78,7 +80,8 @@ int runLanternwick(int argc, char** argv) {
 
     const std::unique_ptr<Residence> residence = makeResidence(values.ProgramFolder);
 
-    Program program(values, dialogs, starter, desktop, *residence);
+    Program program(values, dialogs, starter, desktop, *residence, Clock::system(),
+                    TrayIcon::factory());
     const bool endedAtStart = program.Main();
     // Exit may also have been chosen while start-up waited at a message box.
     if (endedAtStart || program.frmLanternwick->unloaded())

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeClock.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
+#include "FakeTray.h"
 #include "RecordingStarter.h"
 #include "TempFolder.h"
 #include "notify/NotifyIcon.h"
@@ -18,7 +20,9 @@ struct MainWindowParts {
     FakeDialogs dialogs;
     RecordingStarter starter;
     FakeDesktop desktop;
-    FrmLanternwick window{mod, dialogs, starter, desktop};
+    FakeClock clock;
+    QPointer<FakeTray> tray;
+    FrmLanternwick window{mod, dialogs, starter, desktop, clock, FakeTray::factory(&tray)};
 
     // As once start-up has read the database: the menu offers Options and About.
     MainWindowParts() {

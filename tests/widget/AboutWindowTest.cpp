@@ -7,7 +7,9 @@
 
 #include "Controls.h"
 #include "FakeDesktop.h"
+#include "FakeClock.h"
 #include "FakeDialogs.h"
+#include "FakeTray.h"
 #include "LanternwickInfo.h"
 #include "QtPrinters.h"
 #include "RecordingStarter.h"
@@ -187,7 +189,8 @@ TEST(AboutFromTheMenu, IsPlacedAndShownWithoutBlocking) {
     desktop.width = 300 * 15;
     desktop.height = 200 * 15;
     ModLanternwick mod = fixProgramValues(QStringLiteral("/tmp"), 96, 96, QString());
-    FrmLanternwick main(mod, dialogs, starter, desktop);
+    FakeClock clock;
+    FrmLanternwick main(mod, dialogs, starter, desktop, clock, FakeTray::factory(nullptr));
     FrmAbout about(QIcon(), dialogs, desktop);
     main.setWindows(&about, nullptr);
     main.menu().mnuAboutItemEnabled = true;
@@ -226,7 +229,8 @@ TEST_F(AboutWindow, AMessageBoxInBetweenLeavesTheSelectionAnotherProgramWindowRe
     // Another of the program's windows in between: the activation handler runs again.
     RecordingStarter starter;
     ModLanternwick mod = fixProgramValues(QStringLiteral("/tmp"), 96, 96, QString());
-    FrmLanternwick options(mod, dialogs, starter, desktop);
+    FakeClock clock;
+    FrmLanternwick options(mod, dialogs, starter, desktop, clock, FakeTray::factory(nullptr));
     activate(&options);
     activate(&about);
     EXPECT_EQ(about.selectionStart(), contents);

@@ -55,9 +55,11 @@ struct MenuIcons : MainWindowFixture {
             return icons;
         };
     }
+    // Start-up's wait for the first lookup passes; the lookup's answer comes in its time.
     bool iconsArrive() {
         QSignalSpy changed(window.itemIcons(), &ItemIcons::changed);
-        return changed.wait(5000);
+        clock.advance(ItemIcons::afterStartMs);
+        return !changed.isEmpty() || changed.wait(5000);
     }
 };
 
@@ -121,6 +123,7 @@ TEST_F(MenuIcons, ASlowLookupShowsTheEntryFirstAndAMissOnceIsLookedUpAgain) {
     desktop.holdLookups = true;
     window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
     window.menu().commit();
+    clock.advance(ItemIcons::afterStartMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.heldLookups.empty(); }, 5000));
     QAction* entry = window.mnuMain()->mnuItems[0];
     EXPECT_TRUE(entry->isVisible());
@@ -145,6 +148,7 @@ TEST_F(MenuIcons, FreedMemoryGoesBackOnceTheLastLookupIsDone) {
     desktop.holdLookups = true;
     window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
     window.menu().commit();
+    clock.advance(ItemIcons::afterStartMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.heldLookups.empty(); }, 5000));
     window.menu().mnuItems[1] = {QStringLiteral("Other"), QStringLiteral("other"), false, true};
     window.menu().commit();
@@ -158,6 +162,8 @@ TEST_F(MenuIcons, FreedMemoryGoesBackOnceTheLastLookupIsDone) {
 TEST_F(MenuIcons, NothingIsLookedUpBeforeTheIconHasHadTimeToDock) {
     window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
     window.menu().commit();
+    QCoreApplication::processEvents();
+    clock.advance(ItemIcons::afterStartMs - 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(desktop.lookups, 0);
     ASSERT_TRUE(iconsArrive());

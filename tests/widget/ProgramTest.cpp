@@ -8,9 +8,11 @@
 #include "QtPrinters.h"
 
 #include "Controls.h"
+#include "FakeClock.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "FakeResidence.h"
+#include "FakeTray.h"
 #include "RecordingStarter.h"
 #include "TempFolder.h"
 #include "about/FrmAbout.h"
@@ -30,10 +32,13 @@ struct ProgramFixture : ::testing::Test {
     RecordingStarter starter;
     FakeDesktop desktop;
     FakeResidence residence;
+    FakeClock clock;
+    QPointer<FakeTray> tray;
 
     std::unique_ptr<Program> make(const QString& argument) {
         return std::make_unique<Program>(fixProgramValues(folder.path(), 96, 96, argument), dialogs,
-                                         starter, desktop, residence);
+                                         starter, desktop, residence, clock,
+                                         FakeTray::factory(&tray));
     }
 
     void writeDatabase(bool autoStart) {

@@ -317,3 +317,37 @@ TEST(StatusNotifierClicks, AWithheldMenuIsAnnouncedAsANewMenu) {
     EXPECT_EQ(sni.menu().path(), QStringLiteral("/MenuBar"));
     EXPECT_EQ(announced, 2);
 }
+
+namespace {
+
+struct HostCase {
+    const char* name;
+    bool hostShowsIcon;
+    int notices;
+};
+
+class UnseenIcon : public ::testing::TestWithParam<HostCase> {};
+
+} // namespace
+
+// Where no tray host shows the icon a while after start, the user is told once, by a notice;
+// where one shows it, never. The wait is the clock's, not the test's.
+TEST_P(UnseenIcon, IsToldOnceAfterTheWaitOnlyWhereNoHostShowsIt) {
+    MainWindowParts parts;
+    ASSERT_TRUE(parts.tray);
+    parts.tray->hostShowsIt = GetParam().hostShowsIcon;
+    QCoreApplication::processEvents(); // the icon is put in place once events flow
+    ASSERT_TRUE(parts.tray->shown);
+    parts.clock.advance(NotifyIcon::unseenAfterMs - 1);
+    EXPECT_TRUE(parts.desktop.notifications.isEmpty());
+    parts.clock.advance(NotifyIcon::unseenAfterMs);
+    ASSERT_EQ(parts.desktop.notifications.size(), GetParam().notices);
+    if (GetParam().notices > 0) {
+        EXPECT_TRUE(parts.desktop.notifications[0].startsWith(NotifyIcon::unseenSummary()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, UnseenIcon,
+                         ::testing::Values(HostCase{"NoHost", false, 1},
+                                           HostCase{"AHostShowsIt", true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });

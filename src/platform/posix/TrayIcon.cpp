@@ -158,7 +158,7 @@ struct TrayIcon::Private {
 };
 
 TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
-    : QObject(parent), d_(std::make_unique<Private>()) {
+    : Tray(parent), d_(std::make_unique<Private>()) {
     d_->q = this;
     d_->icon = icon;
     d_->toolTip = toolTip;

@@ -27,7 +27,7 @@ struct TrayIcon::Private {
 };
 
 TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
-    : QObject(parent), d_(std::make_unique<Private>()) {
+    : Tray(parent), d_(std::make_unique<Private>()) {
     d_->icon = new QSystemTrayIcon(icon, this);
     d_->icon->setToolTip(toolTip);
     connect(d_->icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
