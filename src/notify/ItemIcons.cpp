@@ -6,11 +6,13 @@
 #include "core/Clock.h"
 #include "platform/Desktop.h"
 
-ItemIcons::ItemIcons(Desktop& desktop, int firstDelayMs, QObject* parent)
-    : ItemIcons(desktop, Clock::system(), firstDelayMs, parent) {}
+ItemIcons::ItemIcons(ApplicationIconLookup& lookup, Memory& memory, Clock& clock, int firstDelayMs,
+                     QObject* parent)
+    : QObject(parent), lookup_(lookup), memory_(memory), clock_(clock),
+      firstDelayMs_(firstDelayMs) {}
 
-ItemIcons::ItemIcons(Desktop& desktop, Clock& clock, int firstDelayMs, QObject* parent)
-    : QObject(parent), desktop_(desktop), clock_(clock), firstDelayMs_(firstDelayMs) {}
+ItemIcons::ItemIcons(Desktop& desktop, int firstDelayMs, QObject* parent)
+    : ItemIcons(desktop, desktop, Clock::system(), firstDelayMs, parent) {}
 
 void ItemIcons::update(const QStringList& commandLines) {
     pending_ = commandLines;
@@ -63,7 +65,7 @@ void ItemIcons::startLookup() {
     if (wanted.isEmpty())
         return;
     working_ = true;
-    desktop_.findApplicationIcons(
+    lookup_.findApplicationIcons(
         wanted, this, [this, wanted](const QHash<QString, ApplicationIcons::Found>& found) {
             takeResults(wanted, found);
         });
@@ -100,6 +102,6 @@ void ItemIcons::takeResults(const QStringList& asked,
         again_ = false;
         update(pending_);
     } else {
-        desktop_.releaseFreeMemory(); // the lookup was the last of start-up's work
+        memory_.releaseFreeMemory(); // the lookup was the last of start-up's work
     }
 }

@@ -7,8 +7,10 @@
 
 #include "platform/ApplicationIcons.h"
 
+class ApplicationIconLookup;
 class Clock;
 class Desktop;
+class Memory;
 
 // The icons of the menu's items, found from their command lines by a lookup that runs apart
 // from the program, and kept by program, so that neither start-up nor the menu waits for
@@ -18,9 +20,12 @@ class ItemIcons : public QObject {
 public:
     // The program's first lookup waits this long, so that start-up docks the icon first.
     static constexpr int afterStartMs = 1000;
-    // The first lookup waits `firstDelayMs` by `clock`.
+    // The first lookup waits `firstDelayMs` by `clock`; once the last lookup is done, the
+    // memory that start-up freed goes back.
+    ItemIcons(ApplicationIconLookup& lookup, Memory& memory, Clock& clock, int firstDelayMs,
+              QObject* parent = nullptr);
+    // With the desktop's services and the real time.
     explicit ItemIcons(Desktop& desktop, int firstDelayMs = 0, QObject* parent = nullptr);
-    ItemIcons(Desktop& desktop, Clock& clock, int firstDelayMs, QObject* parent = nullptr);
 
     // Looks up the icons that these command lines need and that are not known yet, also
     // those found missing before (an application may have been installed since).
@@ -38,7 +43,8 @@ private:
     void takeResults(const QStringList& asked,
                      const QHash<QString, ApplicationIcons::Found>& found);
 
-    Desktop& desktop_;
+    ApplicationIconLookup& lookup_;
+    Memory& memory_;
     Clock& clock_;
     int firstDelayMs_;
     bool started_ = false;         // the first lookup has been scheduled

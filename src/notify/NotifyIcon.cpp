@@ -5,27 +5,24 @@
 
 #include "core/Clock.h"
 
-int NotifyIcon::mouseMessage(QSystemTrayIcon::ActivationReason reason) {
-    switch (reason) {
-    case QSystemTrayIcon::Trigger:
-        return WM_LBUTTONDOWN;
-    case QSystemTrayIcon::DoubleClick:
-        return WM_LBUTTONDBLCLK;
-    case QSystemTrayIcon::Context:
-        return WM_RBUTTONDOWN;
-    case QSystemTrayIcon::MiddleClick:
-        return WM_MBUTTONDOWN;
-    default:
+int NotifyIcon::mouseMessage(const TrayClick& click) {
+    switch (click.button) {
+    case TrayClick::Button::None:
         return 0;
+    case TrayClick::Button::Left:
+        return click.doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    case TrayClick::Button::Right:
+        return click.doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+    case TrayClick::Button::Middle:
+        return WM_MBUTTONDOWN;
     }
+    return 0;
 }
 
 NotifyIcon::NotifyIcon(const QIcon& icon, const TrayFactory& makeTray, Clock& clock,
                        QObject* parent)
     : QObject(parent), icon_(makeTray(icon, tip())), clock_(clock) {
-    connect(icon_.get(), &Tray::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        emit mouseMessageReceived(mouseMessage(reason));
-    });
+    connect(icon_.get(), &Tray::clicked, this, &NotifyIcon::clicked);
 }
 
 NotifyIcon::~NotifyIcon() = default;
@@ -79,12 +76,4 @@ void NotifyIcon::setMenuWithheld(bool withheld) {
 
 QRect NotifyIcon::geometry() const {
     return icon_->geometry();
-}
-
-std::optional<QPoint> NotifyIcon::pressPosition() const {
-    return icon_->pressPosition();
-}
-
-QString NotifyIcon::activationToken() const {
-    return icon_->activationToken();
 }

@@ -11,7 +11,9 @@
 class Clock;
 class PopupMenu;
 
-// The program's icon in the notification area. Clicks arrive as mouse message numbers.
+// The program's icon in the notification area: put in place and taken away, and the notice
+// when no tray host shows it. Its clicks are told as the mouse message numbers the menu's
+// rules are written in.
 class NotifyIcon : public QObject {
     Q_OBJECT
 public:
@@ -22,7 +24,7 @@ public:
     static constexpr int WM_MBUTTONDOWN = 519;
 
     static QString tip() { return QStringLiteral(" Lanternwick by Vutro "); }
-    static int mouseMessage(QSystemTrayIcon::ActivationReason reason);
+    static int mouseMessage(const TrayClick& click);
 
     // The icon comes from `makeTray`; the wait before saying that no host shows it, from
     // `clock`.
@@ -38,10 +40,6 @@ public:
     void setMenuWithheld(bool withheld);
     // Where the icon is on the screen, where the tray tells it; else empty.
     QRect geometry() const;
-    // While a click's message is handled: where the press was, when the icon saw it.
-    std::optional<QPoint> pressPosition() const;
-    // While a click's message is handled: the host's activation token for it, if any.
-    QString activationToken() const;
 
     // What the program says when no tray host has shown the icon a while after start.
     static QString unseenSummary();
@@ -49,7 +47,7 @@ public:
     static constexpr int unseenAfterMs = 10000;
 
 signals:
-    void mouseMessageReceived(int message);
+    void clicked(const TrayClick& click);
     // No tray host took the icon in the first while after it was added: the user sees
     // nothing of the program. Said once; the icon still docks when a host comes.
     void unseen();

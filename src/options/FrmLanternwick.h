@@ -9,62 +9,30 @@
 
 #include "core/MenuModel.h"
 #include "forms/LazyDialog.h"
-#include "notify/MenuCommands.h"
-#include "platform/Tray.h"
 
 namespace Ui {
 class frmLanternwick;
 }
 
-class Clock;
 class Dialogs;
 class EntryList;
 class FrmAbout;
 class FrmBrowse;
-class ItemIcons;
-class NotifyIcon;
-class PopupMenu;
-class ProcessStarter;
 class Desktop;
+class TrayController;
 struct ModLanternwick;
 
-// The main window: hidden for the program's life, it owns the notification icon and the
-// pop-up menu with the item slots, and is shown only as the Options window.
+// The Options window: it edits a list of the items, which OK writes to the tray's slots and
+// to the database. The program's main window, hidden while Options is closed.
 class FrmLanternwick : public LazyDialog {
     Q_OBJECT
 public:
-    FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, ProcessStarter& starter, Desktop& desktop,
-                   Clock& clock, TrayFactory makeTray, QWidget* parent = nullptr);
+    FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, Desktop& desktop, TrayController& tray,
+                   QWidget* parent = nullptr);
     ~FrmLanternwick() override;
 
     // The windows that Chiudi unloads and the menu opens; set once they are loaded.
     void setWindows(FrmAbout* about, FrmBrowse* browse);
-
-    MenuModel& menu() { return menu_; }
-    PopupMenu* mnuMain() const { return mnuMain_; }
-    ItemIcons* itemIcons() const { return itemIcons_; }
-    NotifyIcon* notifyIcon() const { return notifyIcon_; }
-    bool OptionsShowing = false;
-    int IconMouseMessage = 0;
-
-    // The menu commands that start-up runs as well as the menu.
-    void mnuStartItem_Click();
-    void mnuQuitItem_Click();
-
-    bool unloaded() const { return unloaded_; }
-
-    // Another program asks the program to end (the uninstaller): Exit, unless Options, a
-    // message or the menu is open, whose user would lose what is under way. True when the
-    // program is ending.
-    bool quitOnRequest();
-
-    // Another start asked for the menu (a keyboard shortcut): as a click on the icon, at the
-    // pointer, or Options to the front while it is open.
-    void popUpMenuOnRequest();
-
-signals:
-    // Exit has closed every window: the program ends.
-    void programEnded();
 
 protected:
     void build() override;
@@ -75,8 +43,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Menu commands.
-    void mnuItems_Click(int index);
+    // Menu commands that open windows.
     void mnuAboutItem_Click();
     void mnuOptionsItem_Click();
 
@@ -110,36 +77,24 @@ private:
     static QString optionsWarning();
     void warn(const QString& text, const QString& title = optionsWarning());
 
-    // The icon's callback with the mouse message it carries.
-    void picNotifier_MouseMove(int mouseMessage);
-    // The menu at the press (where the icon saw it) or else at the pointer, beside the icon's
-    // area where known; Options first if open.
-    void popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea);
+    // Exit: every window of the program closes.
     void Chiudi();
 
     std::unique_ptr<Ui::frmLanternwick> ui_;
     int singleSelected() const;
     void focusControl(QWidget* control);
     QPoint inputBoxPlace() const;
-    void Form_Load();
-    void Form_Unload();
-    void withholdMenuFromHost();
+    void setOptionsShowing(bool showing);
     // Hides the window after OK or Cancel.
     void closeOptions();
 
     ModLanternwick& mod_;
     Dialogs& dialogs_;
     Desktop& desktop_;
-    Clock& clock_;
-    TrayFactory makeTray_;
+    TrayController& tray_;
+    MenuModel& menu_; // the tray's slots, written on OK
     std::unique_ptr<EntryList> list_;
-    MenuModel menu_;
-    MenuCommands commands_;
-    PopupMenu* mnuMain_ = nullptr;
-    ItemIcons* itemIcons_ = nullptr;
-    NotifyIcon* notifyIcon_ = nullptr;
     QPointer<FrmAbout> frmAbout_;
     QPointer<FrmBrowse> frmBrowse_;
-    bool unloaded_ = false;
     bool shownBefore_ = false;
 };

@@ -14,6 +14,7 @@
 #include "forms/FocusRing.h"
 #include "forms/FormScale.h"
 #include "forms/Labels.h"
+#include "notify/TrayController.h"
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
 #include "options/ItemStore.h"
@@ -96,7 +97,7 @@ void FrmLanternwick::reject() {
 }
 
 void FrmLanternwick::closeEvent(QCloseEvent* event) {
-    if (OptionsShowing)
+    if (tray_.optionsShowing())
         cmdCancel_Click();
     event->accept();
 }
@@ -125,8 +126,7 @@ void FrmLanternwick::mnuOptionsItem_Click() {
     }
     lstItems_Click();
     ui_->chkAutoStart->setChecked(mod_.AutoStartOn);
-    OptionsShowing = true;
-    withholdMenuFromHost();
+    setOptionsShowing(true);
     if (!shownBefore_) {
         // The first opening centres the window; later ones keep where the user left it.
         shownBefore_ = true;
@@ -332,8 +332,7 @@ void FrmLanternwick::cmdCancel_Click() {
 
 void FrmLanternwick::closeOptions() {
     hide();
-    OptionsShowing = false;
-    withholdMenuFromHost();
+    setOptionsShowing(false);
     desktop_.releaseFreeMemory(); // the list, Browse's folder and the window's pictures
 }
 

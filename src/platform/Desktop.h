@@ -13,14 +13,15 @@
 class QObject;
 class QWidget;
 
-// The desktop services the windows use; tests pass a fake with a screen of their choice.
-class Desktop {
+// The desktop's services, one interface for each job, so that a part of the program takes
+// (and a test fakes) only the ones it uses; Desktop is all of them, as the program has them.
+
+// The screen, the program's windows and the pointer.
+class WindowSystem {
 public:
-    virtual ~Desktop() = default;
+    virtual ~WindowSystem() = default;
     virtual int screenWidthTwips() const = 0;
     virtual int screenHeightTwips() const = 0;
-    // Clears the clipboard and puts the text on it; false when that failed.
-    virtual bool copyToClipboard(const QString& text) = 0;
     // Shows the window in front, restoring it when minimised, at the user's request.
     // Raises the window and gives it the keyboard. A token that the tray host handed over
     // with the click (xdg-activation) lets a Wayland compositor, or an X11 window manager
@@ -36,26 +37,61 @@ public:
     virtual QPoint pointerPosition() const = 0;
     // The program's own window that is active now, or none (another program's is).
     virtual QWidget* activeProgramWindow() const = 0;
+};
+
+class Clipboard {
+public:
+    virtual ~Clipboard() = default;
+    // Clears the clipboard and puts the text on it; false when that failed.
+    virtual bool copyToClipboard(const QString& text) = 0;
+};
+
+// The machine's volumes and the files that the user drops on a window.
+class FileSystemView {
+public:
+    virtual ~FileSystemView() = default;
     // The machine's "drives": on Windows the drive letters, elsewhere the mounted volumes
     // that can hold user files, each named by its root folder.
     virtual QStringList volumes() const = 0;
     // The volume that holds an existing path, or an empty text.
     virtual QString volumeHolding(const QString& path) const = 0;
+    // What a file dropped on a window is: an application's entry, a program, or neither.
+    virtual DroppedFile droppedFile(const QString& path) const = 0;
+};
+
+class Notices {
+public:
+    virtual ~Notices() = default;
     // Tells the user something that no window of the program can show: a desktop
     // notification, and a line on standard error for a start from a terminal.
     virtual void notify(const QString& summary, const QString& text) = 0;
-    // What a file dropped on a window is: an application's entry, a program, or neither.
-    virtual DroppedFile droppedFile(const QString& path) const = 0;
+};
+
+class ApplicationIconLookup {
+public:
+    virtual ~ApplicationIconLookup() = default;
     // Looks up the keys and icons of the applications that the command lines start (see
     // ApplicationIcons::lookUp) without blocking; `done` runs later in the window thread,
     // unless `context` has ended first. An empty answer where the lookup failed.
     using IconsFound = std::function<void(const QHash<QString, ApplicationIcons::Found>&)>;
     virtual void findApplicationIcons(const QStringList& commandLines, QObject* context,
                                       IconsFound done) = 0;
+};
+
+class Memory {
+public:
+    virtual ~Memory() = default;
     // The program has come back to rest (start-up done, a window closed): the heap's free
     // pages go back to the system once the work still queued has ended.
     virtual void releaseFreeMemory() = 0;
 };
+
+class Desktop : public WindowSystem,
+                public Clipboard,
+                public FileSystemView,
+                public Notices,
+                public ApplicationIconLookup,
+                public Memory {};
 
 class SystemDesktop : public Desktop {
 public:

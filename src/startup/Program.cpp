@@ -6,6 +6,7 @@
 #include "database/Database.h"
 #include "database/DatabaseFile.h"
 #include "forms/ProgramIcon.h"
+#include "notify/TrayController.h"
 #include "options/FrmLanternwick.h"
 #include "options/ItemStore.h"
 #include "platform/Desktop.h"
@@ -49,10 +50,10 @@ bool Program::Main() {
         !residence_.claim(menuSwitch ? Residence::Request::Menu : Residence::Request::Start))
         return true;
 
-    // The About window shows the main window's icon, so the main window (and with it the
-    // notification icon) comes first.
-    frmLanternwick =
-        std::make_unique<FrmLanternwick>(mod, dialogs_, starter_, desktop_, clock_, makeTray_);
+    // The tray (the icon, the menu) comes first, then the windows it opens.
+    tray = std::make_unique<TrayController>(programIcon(), dialogs_, starter_, desktop_, clock_,
+                                            makeTray_);
+    frmLanternwick = std::make_unique<FrmLanternwick>(mod, dialogs_, desktop_, *tray);
     frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon(), dialogs_, desktop_);
     frmBrowse = std::make_unique<FrmBrowse>(mod.AppFolder, desktop_);
     frmLanternwick->setWindows(frmAbout.get(), frmBrowse.get());
@@ -64,31 +65,30 @@ bool Program::Main() {
         return true;
     }
 
-    MenuModel& menu = frmLanternwick->menu();
+    MenuModel& menu = tray->menu();
     LoadDatabase(mod, menu, dialogs_);
     if (HandOffAutoStart(
-            mod, [this] { frmLanternwick->mnuStartItem_Click(); },
-            [this] { frmLanternwick->mnuQuitItem_Click(); }))
+            mod, [this] { tray->mnuStartItem_Click(); }, [this] { tray->mnuQuitItem_Click(); }))
         return true;
     // "/EXIT" that stays (AutoStart off, or a file it could not use) does not stay beside a
     // running copy either.
     if (exitSwitch && !residence_.claim(Residence::Request::Menu)) {
-        frmLanternwick->mnuQuitItem_Click();
+        tray->mnuQuitItem_Click();
         return true;
     }
     // Only the folder's resident copy saves, so what a save left half-done is stale now.
     DatabaseFile::removeStaleTemporaries(databasePath(mod));
-    QObject::connect(&residence_, &Residence::menuRequested, frmLanternwick.get(),
-                     &FrmLanternwick::popUpMenuOnRequest);
-    QObject::connect(&residence_, &Residence::startRequested, frmLanternwick.get(),
+    QObject::connect(&residence_, &Residence::menuRequested, tray.get(),
+                     &TrayController::popUpMenuOnRequest);
+    QObject::connect(&residence_, &Residence::startRequested, tray.get(),
                      [this] { startOnRequest(); });
-    residence_.setQuitHandler([this] { return frmLanternwick->quitOnRequest(); });
+    residence_.setQuitHandler([this] { return tray->quitOnRequest(); });
     menu.mnuOptionsItemEnabled = true;
     menu.mnuAboutItemEnabled = true;
     menu.commit();
     // Started for its menu by a shortcut while no copy ran: the menu, once start-up is done.
     if (menuSwitch)
-        QTimer::singleShot(0, frmLanternwick.get(), &FrmLanternwick::popUpMenuOnRequest);
+        QTimer::singleShot(0, tray.get(), &TrayController::popUpMenuOnRequest);
     return false;
 }
 
@@ -97,12 +97,12 @@ void Program::startOnRequest() {
     if (QGuiApplication::modalWindow())
         return;
     if (mod.AutoStartOn)
-        frmLanternwick->mnuStartItem_Click();
-    frmLanternwick->popUpMenuOnRequest();
+        tray->mnuStartItem_Click();
+    tray->popUpMenuOnRequest();
 }
 
 void Program::helpPath() {
     frmAbout->placeForHelp(mod.PixelTwipsX, mod.PixelTwipsY);
     frmAbout->exec();
-    frmLanternwick->mnuQuitItem_Click();
+    tray->mnuQuitItem_Click();
 }

@@ -14,6 +14,7 @@ class FrmBrowse;
 class FrmLanternwick;
 class ProcessStarter;
 class Residence;
+class TrayController;
 
 // The program-wide values that start-up fixes before any window exists.
 ModLanternwick fixProgramValues(const QString& programFolder, double dpiX, double dpiY,
@@ -32,6 +33,7 @@ public:
     bool Main();
 
     ModLanternwick mod;
+    std::unique_ptr<TrayController> tray;
     std::unique_ptr<FrmLanternwick> frmLanternwick;
     std::unique_ptr<FrmAbout> frmAbout;
     std::unique_ptr<FrmBrowse> frmBrowse;

@@ -6,7 +6,7 @@
 #include "core/Clock.h"
 #include "core/Version.h"
 #include "forms/ProgramIcon.h"
-#include "options/FrmLanternwick.h"
+#include "notify/TrayController.h"
 #include "platform/Desktop.h"
 #include "platform/DisplayCheck.h"
 #include "platform/Environment.h"
@@ -84,9 +84,8 @@ int runLanternwick(int argc, char** argv) {
                     TrayIcon::factory());
     const bool endedAtStart = program.Main();
     // Exit may also have been chosen while start-up waited at a message box.
-    if (endedAtStart || program.frmLanternwick->unloaded())
+    if (endedAtStart || program.tray->unloaded())
         return 0;
-    QObject::connect(program.frmLanternwick.get(), &FrmLanternwick::programEnded, &app,
-                     &quitEventLoop);
+    QObject::connect(program.tray.get(), &TrayController::programEnded, &app, &quitEventLoop);
     return app.exec();
 }

@@ -30,6 +30,18 @@ public:
     std::optional<QPoint> press;
     QString token;
 
+    // The click that the program reads as this mouse message.
+    static TrayClick clickFor(int message) {
+        TrayClick click;
+        click.button = message == 516 || message == 518   ? TrayClick::Button::Right
+                       : message == 519                   ? TrayClick::Button::Middle
+                       : message == 513 || message == 515 ? TrayClick::Button::Left
+                                                          : TrayClick::Button::None;
+        click.doubleClick = message == 515 || message == 518;
+        return click;
+    }
+    void emitClick(int message) { emit clicked(clickFor(message)); }
+
     // The factory for the program, which keeps the last tray it made here.
     static TrayFactory factory(QPointer<FakeTray>* made) {
         return [made](const QIcon&, const QString&) -> std::unique_ptr<Tray> {

@@ -9,6 +9,7 @@
 #include "RecordingStarter.h"
 #include "TempFolder.h"
 #include "notify/NotifyIcon.h"
+#include "notify/TrayController.h"
 #include "options/FrmLanternwick.h"
 #include "startup/Program.h"
 
@@ -21,18 +22,19 @@ struct MainWindowParts {
     RecordingStarter starter;
     FakeDesktop desktop;
     FakeClock clock;
-    QPointer<FakeTray> tray;
-    FrmLanternwick window{mod, dialogs, starter, desktop, clock, FakeTray::factory(&tray)};
+    QPointer<FakeTray> fakeTray; // the icon that the tray made
+    TrayController tray{QIcon(), dialogs, starter, desktop, clock, FakeTray::factory(&fakeTray)};
+    FrmLanternwick window{mod, dialogs, desktop, tray};
 
     // As once start-up has read the database: the menu offers Options and About.
     MainWindowParts() {
-        window.menu().mnuOptionsItemEnabled = true;
-        window.menu().mnuAboutItemEnabled = true;
-        window.menu().commit();
+        tray.menu().mnuOptionsItemEnabled = true;
+        tray.menu().mnuAboutItemEnabled = true;
+        tray.menu().commit();
     }
 
-    // A mouse message from the icon, as the tray delivers it.
-    void iconMessage(int message) { emit window.notifyIcon()->mouseMessageReceived(message); }
+    // A click on the icon with this mouse message, as the tray delivers it.
+    void iconMessage(int message) { emit fakeTray->clicked(FakeTray::clickFor(message)); }
 };
 
 struct MainWindowFixture : ::testing::Test, MainWindowParts {};

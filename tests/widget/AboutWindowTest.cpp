@@ -16,6 +16,7 @@
 #include "about/AboutPlacement.h"
 #include "about/FrmAbout.h"
 #include "notify/PopupMenu.h"
+#include "notify/TrayController.h"
 #include "options/FrmLanternwick.h"
 #include "startup/Documentation.h"
 #include "startup/Program.h"
@@ -190,12 +191,13 @@ TEST(AboutFromTheMenu, IsPlacedAndShownWithoutBlocking) {
     desktop.height = 200 * 15;
     ModLanternwick mod = fixProgramValues(QStringLiteral("/tmp"), 96, 96, QString());
     FakeClock clock;
-    FrmLanternwick main(mod, dialogs, starter, desktop, clock, FakeTray::factory(nullptr));
+    TrayController tray(QIcon(), dialogs, starter, desktop, clock, FakeTray::factory(nullptr));
+    FrmLanternwick main(mod, dialogs, desktop, tray);
     FrmAbout about(QIcon(), dialogs, desktop);
     main.setWindows(&about, nullptr);
-    main.menu().mnuAboutItemEnabled = true;
-    main.menu().commit();
-    main.mnuMain()->mnuAboutItem->trigger();
+    tray.menu().mnuAboutItemEnabled = true;
+    tray.menu().commit();
+    tray.mnuMain()->mnuAboutItem->trigger();
     EXPECT_TRUE(about.isVisible());
     EXPECT_FALSE(about.isModal());
     EXPECT_EQ(about.pos(), QPoint(0, 0)); // larger than this small screen
@@ -230,7 +232,8 @@ TEST_F(AboutWindow, AMessageBoxInBetweenLeavesTheSelectionAnotherProgramWindowRe
     RecordingStarter starter;
     ModLanternwick mod = fixProgramValues(QStringLiteral("/tmp"), 96, 96, QString());
     FakeClock clock;
-    FrmLanternwick options(mod, dialogs, starter, desktop, clock, FakeTray::factory(nullptr));
+    TrayController tray(QIcon(), dialogs, starter, desktop, clock, FakeTray::factory(nullptr));
+    FrmLanternwick options(mod, dialogs, desktop, tray);
     activate(&options);
     activate(&about);
     EXPECT_EQ(about.selectionStart(), contents);

@@ -49,10 +49,10 @@ void expectNames(QWidget& window, std::initializer_list<Named> table) {
 // or a name of its own where no label names it; item names without their "&".
 TEST(AccessibleNames, EveryControlOfTheThreeWindowsHasTheNameAUserWouldHear) {
     MainWindowParts parts;
-    parts.window.menu().mnuItems[0] = {QStringLiteral("&Kilo && Co"), QStringLiteral("true"), false,
+    parts.tray.menu().mnuItems[0] = {QStringLiteral("&Kilo && Co"), QStringLiteral("true"), false,
                                        true};
-    parts.window.menu().commit();
-    parts.window.mnuMain()->mnuOptionsItem->trigger();
+    parts.tray.menu().commit();
+    parts.tray.mnuMain()->mnuOptionsItem->trigger();
     expectNames(parts.window, {{"lstItems", "Items"},
                                {"txtPath", "Path"},
                                {"cmdBrowse", "Browse..."},
@@ -92,13 +92,13 @@ struct ReadEntry {
 // items as check items with their marks, in the menu's order.
 TEST(AccessibleNames, TheMenuReadsItsShownEntriesWithTheItemsMarks) {
     MainWindowParts parts;
-    auto& items = parts.window.menu().mnuItems;
+    auto& items = parts.tray.menu().mnuItems;
     items[0] = {QStringLiteral("&Kilo"), QStringLiteral("kilo"), true, true};
     items[1] = {QStringLiteral("Hidden"), QStringLiteral("hidden"), true, false};
     items[2] = {QStringLiteral("Lima && Co"), QStringLiteral("lima"), false, true};
-    parts.window.menu().mnuSeparatore1Visible = true;
-    parts.window.menu().commit();
-    PopupMenu* menu = parts.window.mnuMain();
+    parts.tray.menu().mnuSeparatore1Visible = true;
+    parts.tray.menu().commit();
+    PopupMenu* menu = parts.tray.mnuMain();
     menu->popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
 

@@ -46,8 +46,8 @@ struct BrowseWindow : MainWindowFixture {
                 QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
         }
         options.setWindows(nullptr, &browse);
-        options.menu().mnuItems[0] = {QStringLiteral("Item"), QStringLiteral("x"), false, true};
-        options.mnuMain()->mnuOptionsItem->trigger();
+        tray.menu().mnuItems[0] = {QStringLiteral("Item"), QStringLiteral("x"), false, true};
+        tray.mnuMain()->mnuOptionsItem->trigger();
         control<QListWidget>(options, "lstItems")->item(0)->setSelected(true);
     }
 

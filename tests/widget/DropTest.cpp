@@ -26,8 +26,8 @@ struct Drops : MainWindowFixture {
 
     Drops() {
         qputenv("LANGUAGE", "de");
-        window.menu().mnuItems[0] = {QStringLiteral("Taken"), QStringLiteral("x"), false, true};
-        window.mnuMain()->mnuOptionsItem->trigger();
+        tray.menu().mnuItems[0] = {QStringLiteral("Taken"), QStringLiteral("x"), false, true};
+        tray.mnuMain()->mnuOptionsItem->trigger();
     }
     ~Drops() override { qputenv("LANGUAGE", language); }
 
@@ -168,9 +168,9 @@ TEST_F(Drops, WhatCannotBeAnItemAddsNothingAndSaysWhy) {
 TEST_F(Drops, AFullListTakesNoMore) {
     const QString program = file(QStringLiteral("tool"), "#!/bin/sh\n", true);
     for (int k = 1; k < SlotCount; ++k)
-        window.menu().mnuItems[k] = {QStringLiteral("Item %1").arg(k), QStringLiteral("x"), false,
+        tray.menu().mnuItems[k] = {QStringLiteral("Item %1").arg(k), QStringLiteral("x"), false,
                                      true};
-    window.mnuMain()->mnuOptionsItem->trigger(); // shown again with the 28 items
+    tray.mnuMain()->mnuOptionsItem->trigger(); // shown again with the 28 items
     ASSERT_EQ(items().size(), SlotCount);
     dropOnList({program});
     EXPECT_EQ(items().size(), SlotCount);

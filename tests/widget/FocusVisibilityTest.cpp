@@ -86,10 +86,10 @@ protected:
 TEST_P(Focus, TheFocusedControlOfEachWindowIsMarkedAtThreeToOneFromTheFirstShow) {
     {
         MainWindowParts parts;
-        parts.window.menu().mnuItems[0] = {QStringLiteral("Kilo"), QStringLiteral("true"), true,
+        parts.tray.menu().mnuItems[0] = {QStringLiteral("Kilo"), QStringLiteral("true"), true,
                                            true};
-        parts.window.menu().commit();
-        parts.window.mnuMain()->mnuOptionsItem->trigger();
+        parts.tray.menu().commit();
+        parts.tray.mnuMain()->mnuOptionsItem->trigger();
         control<QListWidget>(parts.window, "lstItems")->setCurrentRow(0); // the path box opens
         expectVisibleFocus(parts.window, {"lstItems", "txtPath", "cmdBrowse", "chkSelected",
                                           "cmdOK", "cmdCancel"});

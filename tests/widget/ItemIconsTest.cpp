@@ -57,7 +57,7 @@ struct MenuIcons : MainWindowFixture {
     }
     // Start-up's wait for the first lookup passes; the lookup's answer comes in its time.
     bool iconsArrive() {
-        QSignalSpy changed(window.itemIcons(), &ItemIcons::changed);
+        QSignalSpy changed(tray.itemIcons(), &ItemIcons::changed);
         clock.advance(ItemIcons::afterStartMs);
         return !changed.isEmpty() || changed.wait(5000);
     }
@@ -75,12 +75,12 @@ TEST_F(MenuIcons, AMarkedEntryShowsThePlainCheckBoxAnUnmarkedOneItsIcon) {
             icons.insert(key, key == QLatin1String("no-icon") ? QString() : red);
         return icons;
     };
-    window.menu().mnuItems[0] = {QStringLiteral("Aaaa"), QStringLiteral("prog-a"), true, true};
-    window.menu().mnuItems[1] = {QStringLiteral("Aaaa"), QStringLiteral("no-icon"), true, true};
-    window.menu().mnuItems[2] = {QStringLiteral("Aaaa"), QStringLiteral("prog-b"), false, true};
-    window.menu().commit();
+    tray.menu().mnuItems[0] = {QStringLiteral("Aaaa"), QStringLiteral("prog-a"), true, true};
+    tray.menu().mnuItems[1] = {QStringLiteral("Aaaa"), QStringLiteral("no-icon"), true, true};
+    tray.menu().mnuItems[2] = {QStringLiteral("Aaaa"), QStringLiteral("prog-b"), false, true};
+    tray.menu().commit();
     ASSERT_TRUE(iconsArrive());
-    PopupMenu* menu = window.mnuMain();
+    PopupMenu* menu = tray.mnuMain();
     menu->popup(QPoint(0, 0));
     const QImage shown = menu->grab().toImage();
     menu->close();
@@ -121,23 +121,23 @@ TEST_F(MenuIcons, ASlowLookupShowsTheEntryFirstAndAMissOnceIsLookedUpAgain) {
         return icons;
     };
     desktop.holdLookups = true;
-    window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
-    window.menu().commit();
+    tray.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
+    tray.menu().commit();
     clock.advance(ItemIcons::afterStartMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.heldLookups.empty(); }, 5000));
-    QAction* entry = window.mnuMain()->mnuItems[0];
+    QAction* entry = tray.mnuMain()->mnuItems[0];
     EXPECT_TRUE(entry->isVisible());
     EXPECT_TRUE(entry->icon().isNull());
-    window.mnuMain()->popup(QPoint(0, 0));
-    EXPECT_TRUE(window.mnuMain()->isVisible()) << "the menu waited for the lookup";
-    window.mnuMain()->close();
+    tray.mnuMain()->popup(QPoint(0, 0));
+    EXPECT_TRUE(tray.mnuMain()->isVisible()) << "the menu waited for the lookup";
+    tray.mnuMain()->close();
     desktop.releaseLookups();
     EXPECT_TRUE(entry->icon().isNull()) << "nothing was installed yet";
 
     installedNow = true;
     desktop.holdLookups = false;
-    window.menu().mnuItems[1] = {QStringLiteral("Other"), QStringLiteral("other"), false, true};
-    window.menu().commit();
+    tray.menu().mnuItems[1] = {QStringLiteral("Other"), QStringLiteral("other"), false, true};
+    tray.menu().commit();
     ASSERT_TRUE(iconsArrive());
     EXPECT_FALSE(entry->icon().isNull()) << "an application installed since was not seen";
 }
@@ -146,12 +146,12 @@ TEST_F(MenuIcons, ASlowLookupShowsTheEntryFirstAndAMissOnceIsLookedUpAgain) {
 // start-up freed goes back.
 TEST_F(MenuIcons, FreedMemoryGoesBackOnceTheLastLookupIsDone) {
     desktop.holdLookups = true;
-    window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
-    window.menu().commit();
+    tray.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
+    tray.menu().commit();
     clock.advance(ItemIcons::afterStartMs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.heldLookups.empty(); }, 5000));
-    window.menu().mnuItems[1] = {QStringLiteral("Other"), QStringLiteral("other"), false, true};
-    window.menu().commit();
+    tray.menu().mnuItems[1] = {QStringLiteral("Other"), QStringLiteral("other"), false, true};
+    tray.menu().commit();
     desktop.releaseLookups();
     EXPECT_EQ(desktop.memoryReleases, 0) << "released with another lookup due";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.heldLookups.empty(); }, 5000));
@@ -160,8 +160,8 @@ TEST_F(MenuIcons, FreedMemoryGoesBackOnceTheLastLookupIsDone) {
 }
 
 TEST_F(MenuIcons, NothingIsLookedUpBeforeTheIconHasHadTimeToDock) {
-    window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
-    window.menu().commit();
+    tray.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
+    tray.menu().commit();
     QCoreApplication::processEvents();
     clock.advance(ItemIcons::afterStartMs - 1);
     QCoreApplication::processEvents();
@@ -174,11 +174,11 @@ TEST_F(MenuIcons, NothingIsLookedUpBeforeTheIconHasHadTimeToDock) {
 // drops a menu it is showing when the layout changes under it.
 TEST_F(MenuIcons, IconsThatArriveLaterReachHostsAsChangedProperties) {
     DBusMenuExporter exporter;
-    exporter.setMenu(window.mnuMain(), window.mnuMain()->entries());
+    exporter.setMenu(tray.mnuMain(), tray.mnuMain()->entries());
     QSignalSpy layouts(&exporter, &DBusMenuExporter::LayoutUpdated);
     QSignalSpy properties(&exporter, &DBusMenuExporter::ItemsPropertiesUpdated);
-    window.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
-    window.menu().commit();
+    tray.menu().mnuItems[0] = {QStringLiteral("Tool"), QStringLiteral("tool"), false, true};
+    tray.menu().commit();
     ASSERT_TRUE(layouts.wait(2000)); // the new entry itself is a new layout
     layouts.clear();
     ASSERT_TRUE(iconsArrive());
@@ -188,7 +188,7 @@ TEST_F(MenuIcons, IconsThatArriveLaterReachHostsAsChangedProperties) {
     const auto updated = properties.at(0).at(0).value<QList<DBusMenuItem>>();
     ASSERT_EQ(updated.size(), 1);
     EXPECT_EQ(updated[0].id,
-              static_cast<int>(window.mnuMain()->entries().indexOf(window.mnuMain()->mnuItems[0])) +
+              static_cast<int>(tray.mnuMain()->entries().indexOf(tray.mnuMain()->mnuItems[0])) +
                   1);
     EXPECT_TRUE(updated[0].properties.contains(QStringLiteral("icon-data")));
     EXPECT_FALSE(updated[0].properties.contains(QStringLiteral("label")));
@@ -232,7 +232,7 @@ struct IconFolders : MenuIcons {
     // What the exported menu says of the first item's icon.
     QVariantMap exportedIcon(DBusMenuExporter& exporter) {
         const int id =
-            static_cast<int>(window.mnuMain()->entries().indexOf(window.mnuMain()->mnuItems[0])) +
+            static_cast<int>(tray.mnuMain()->entries().indexOf(tray.mnuMain()->mnuItems[0])) +
             1;
         const QList<DBusMenuItem> items = exporter.GetGroupProperties(
             {id}, {QStringLiteral("icon-name"), QStringLiteral("icon-data")});
@@ -259,12 +259,12 @@ TEST_F(IconFolders, AThemeNameGoesAsANameAnyOtherIconAsAPictureAndStaysSoAfterOp
                 found.insert(key, QString::fromLatin1(c.icon));
             return found;
         };
-        window.menu().mnuItems[0] = {QStringLiteral("Tool"), QString::fromLatin1(c.icon), false,
+        tray.menu().mnuItems[0] = {QStringLiteral("Tool"), QString::fromLatin1(c.icon), false,
                                      true};
-        window.menu().commit();
+        tray.menu().commit();
         ASSERT_TRUE(iconsArrive());
         DBusMenuExporter exporter;
-        exporter.setMenu(window.mnuMain(), window.mnuMain()->entries());
+        exporter.setMenu(tray.mnuMain(), tray.mnuMain()->entries());
         const QVariantMap before = exportedIcon(exporter);
         if (c.byName) {
             EXPECT_EQ(before.value(QStringLiteral("icon-name")).toString(), c.icon);
@@ -277,7 +277,7 @@ TEST_F(IconFolders, AThemeNameGoesAsANameAnyOtherIconAsAPictureAndStaysSoAfterOp
         }
         for (const char* way : {"cmdCancel", "cmdOK"}) {
             SCOPED_TRACE(way);
-            window.mnuMain()->mnuOptionsItem->trigger();
+            tray.mnuMain()->mnuOptionsItem->trigger();
             exporter.setWithheld(true);
             control<QPushButton>(window, way)->click();
             exporter.setWithheld(false);

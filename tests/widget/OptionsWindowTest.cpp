@@ -59,12 +59,12 @@ struct OptionsWindow : MainWindowFixture {
     EntryList list{nullptr};
 
     void put(int k, const QString& caption, const QString& tag, bool checked = false) {
-        window.menu().mnuItems[k] = {caption, tag, checked, true};
+        tray.menu().mnuItems[k] = {caption, tag, checked, true};
     }
 
     // Options from the menu, as the user opens it.
     void open() {
-        window.mnuMain()->mnuOptionsItem->trigger();
+        tray.mnuMain()->mnuOptionsItem->trigger();
         ui = OptionsControls(window);
         list = EntryList(ui.lstItems);
     }
@@ -103,7 +103,7 @@ struct OptionsWindow : MainWindowFixture {
 TEST_F(OptionsWindow, OpeningEmptyLeavesOnlyAddEnabled) {
     open();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.OptionsShowing);
+    EXPECT_TRUE(tray.optionsShowing());
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(ui.lblInfo->text(), QString());
     EXPECT_EQ(buttons(), QStringLiteral("00010"));
@@ -118,7 +118,7 @@ TEST_F(OptionsWindow, OpeningListsTheUsedSlotsSortedAndFull28DisablesAdd) {
     put(4, QStringLiteral("beta"), QStringLiteral("b"));
     put(0, QStringLiteral("Gamma"), QStringLiteral("g"));
     put(9, QStringLiteral("Alpha"), QStringLiteral("a"), true);
-    window.menu().mnuItems[2] = {QString(), QStringLiteral("hidden"), true, false};
+    tray.menu().mnuItems[2] = {QString(), QStringLiteral("hidden"), true, false};
     mod.AutoStartOn = true;
     open();
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
@@ -318,16 +318,16 @@ TEST_F(OptionsWindow, OkWritesTheListIntoTheSlotsAndSaves) {
     ui.chkAutoStart->setChecked(true);
     press(window, "cmdOK");
 
-    const SlotArray& s = window.menu().mnuItems;
+    const SlotArray& s = tray.menu().mnuItems;
     EXPECT_EQ(s[0], (ItemSlot{QStringLiteral("Alpha"), QStringLiteral("a"), false, true}));
     EXPECT_EQ(s[1], (ItemSlot{QStringLiteral("Beta"), QStringLiteral("b"), true, true}));
     for (int k = 2; k < SlotCount; ++k)
         EXPECT_EQ(s[k], ItemSlot{}) << k;
-    EXPECT_TRUE(window.mnuMain()->mnuStartItem->isEnabled());
-    EXPECT_TRUE(window.mnuMain()->mnuSeparatore1->isVisible());
+    EXPECT_TRUE(tray.mnuMain()->mnuStartItem->isEnabled());
+    EXPECT_TRUE(tray.mnuMain()->mnuSeparatore1->isVisible());
     EXPECT_TRUE(mod.AutoStartOn);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(window.OptionsShowing);
+    EXPECT_FALSE(tray.optionsShowing());
     EXPECT_EQ(desktop.memoryReleases, 1) << "what the window used was not handed back";
     DatabaseFormat::Content saved;
     ASSERT_FALSE(DatabaseFormat::read(database(), &saved).failed());
@@ -337,16 +337,16 @@ TEST_F(OptionsWindow, OkWritesTheListIntoTheSlotsAndSaves) {
 
 TEST_F(OptionsWindow, OkWithAnEmptyListClearsEverything) {
     put(0, QStringLiteral("A"), QStringLiteral("a"), true);
-    window.menu().mnuStartItemEnabled = true;
-    window.menu().mnuSeparatore1Visible = true;
+    tray.menu().mnuStartItemEnabled = true;
+    tray.menu().mnuSeparatore1Visible = true;
     open();
     press(window, "cmdSelectAll");
     dialogs.answers = {Dialogs::Answer::Yes};
     press(window, "cmdRemove");
     press(window, "cmdOK");
-    EXPECT_EQ(window.menu().mnuItems, SlotArray{});
-    EXPECT_FALSE(window.menu().mnuStartItemEnabled);
-    EXPECT_FALSE(window.menu().mnuSeparatore1Visible);
+    EXPECT_EQ(tray.menu().mnuItems, SlotArray{});
+    EXPECT_FALSE(tray.menu().mnuStartItemEnabled);
+    EXPECT_FALSE(tray.menu().mnuSeparatore1Visible);
     EXPECT_FALSE(database().isEmpty());
 }
 
@@ -354,7 +354,7 @@ TEST_F(OptionsWindow, OkStopsAtAnEntryWithoutPathBeforeChangingAnything) {
     put(0, QStringLiteral("A"), QStringLiteral("a"));
     put(1, QStringLiteral("B"), QStringLiteral("b"));
     put(2, QStringLiteral("D"), QStringLiteral("d"), true);
-    const SlotArray before = window.menu().mnuItems;
+    const SlotArray before = tray.menu().mnuItems;
     open();
     window.activateWindow();
     dialogs.inputs = {QStringLiteral("C")};
@@ -365,11 +365,11 @@ TEST_F(OptionsWindow, OkStopsAtAnEntryWithoutPathBeforeChangingAnything) {
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("\"C\" Has NOT a Path."));
     EXPECT_EQ(dialogs.shown[1].title, QStringLiteral("Lanternwick - Options - Warning!"));
-    EXPECT_EQ(window.menu().mnuItems, before);
-    EXPECT_FALSE(window.menu().mnuStartItemEnabled);
+    EXPECT_EQ(tray.menu().mnuItems, before);
+    EXPECT_FALSE(tray.menu().mnuStartItemEnabled);
     EXPECT_TRUE(database().isNull());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.OptionsShowing);
+    EXPECT_TRUE(tray.optionsShowing());
     EXPECT_EQ(desktop.memoryReleases, 0);
     EXPECT_EQ(list.selectedCount(), 1);
     EXPECT_TRUE(list.isSelected(2));
@@ -379,28 +379,28 @@ TEST_F(OptionsWindow, OkStopsAtAnEntryWithoutPathBeforeChangingAnything) {
 
     // Cancel now leaves the slots exactly as they were.
     press(window, "cmdCancel");
-    EXPECT_EQ(window.menu().mnuItems, before);
-    EXPECT_FALSE(window.OptionsShowing);
+    EXPECT_EQ(tray.menu().mnuItems, before);
+    EXPECT_FALSE(tray.optionsShowing());
     EXPECT_EQ(desktop.memoryReleases, 1);
 }
 
 TEST_F(OptionsWindow, CancelDropsTheEditsAndIconClicksAreIgnoredWhileOpen) {
     put(0, QStringLiteral("A"), QStringLiteral("a"));
-    const SlotArray before = window.menu().mnuItems;
+    const SlotArray before = tray.menu().mnuItems;
     open();
     iconMessage(516);
-    EXPECT_EQ(window.IconMouseMessage, 516);
-    EXPECT_FALSE(window.mnuMain()->isVisible());
+    EXPECT_EQ(tray.IconMouseMessage, 516);
+    EXPECT_FALSE(tray.mnuMain()->isVisible());
     selectOnly({0});
     ui.txtPath->setText(QStringLiteral("changed"));
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_FALSE(window.OptionsShowing);
-    EXPECT_EQ(window.menu().mnuItems, before);
+    EXPECT_FALSE(tray.optionsShowing());
+    EXPECT_EQ(tray.menu().mnuItems, before);
     EXPECT_TRUE(database().isNull());
     iconMessage(516);
-    EXPECT_TRUE(window.mnuMain()->isVisible());
-    window.mnuMain()->close();
+    EXPECT_TRUE(tray.mnuMain()->isVisible());
+    tray.mnuMain()->close();
 }
 
 TEST_F(OptionsWindow, EnterPressesOkUnlessAnotherButtonHasTheFocus) {
@@ -435,7 +435,7 @@ TEST_P(ShownEntries, AreWrittenBackByteForByte) {
     selectOnly({0});
     EXPECT_EQ(ui.txtPath->text(), GetParam().path);
     ui.cmdOK->click();
-    EXPECT_EQ(window.menu().mnuItems[0].Tag, GetParam().path);
+    EXPECT_EQ(tray.menu().mnuItems[0].Tag, GetParam().path);
     EXPECT_TRUE(database().contains(("00-Path=" + GetParam().path + "\r\n").toUtf8()));
 }
 
@@ -451,7 +451,7 @@ TEST_F(OptionsWindow, ALineBreakTypedOrPastedIsStillDropped) {
     ui.txtPath->setText(QStringLiteral("prog\r\n--new"));
     EXPECT_EQ(ui.txtPath->text(), QStringLiteral("prog--new"));
     ui.cmdOK->click();
-    EXPECT_EQ(window.menu().mnuItems[0].Tag, QStringLiteral("prog--new"));
+    EXPECT_EQ(tray.menu().mnuItems[0].Tag, QStringLiteral("prog--new"));
 }
 
 // With a desktop font larger than the layouts were drawn for, every control grows with it.
@@ -460,7 +460,7 @@ TEST(OptionsWindowFont, ControlsGrowWithALargerDesktopFont) {
     const auto okGeometry = [](const QFont& font) {
         QApplication::setFont(font);
         MainWindowParts parts;
-        parts.window.mnuMain()->mnuOptionsItem->trigger();
+        parts.tray.mnuMain()->mnuOptionsItem->trigger();
         const QRect ok = control<QPushButton>(parts.window, "cmdOK")->geometry();
         parts.window.hide();
         return std::pair(ok, parts.window.size());
@@ -479,7 +479,7 @@ TEST(OptionsWindowFont, ControlsGrowWithALargerDesktopFont) {
 // that: Browse opens when the user presses the button, not on the label's key.
 TEST_F(OptionsWindow, ThePathLabelsKeyMovesToBrowseWithoutPressingIt) {
     put(0, QStringLiteral("Editor"), QStringLiteral("true"));
-    window.menu().commit();
+    tray.menu().commit();
     open();
     selectOnly({0});
     ASSERT_TRUE(ui.cmdBrowse->isEnabled());

@@ -18,6 +18,7 @@
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
 #include "database/DatabaseFormat.h"
+#include "notify/TrayController.h"
 #include "notify/ItemIcons.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
@@ -55,7 +56,7 @@ TEST_F(ProgramFixture, StartUpLoadsTheItemsAndEnablesOptionsAndAboutLast) {
     writeDatabase(false);
     auto program = make(QString());
     EXPECT_FALSE(program->Main());
-    const PopupMenu* menu = program->frmLanternwick->mnuMain();
+    const PopupMenu* menu = program->tray->mnuMain();
     EXPECT_TRUE(menu->mnuItems[2]->isVisible());
     EXPECT_EQ(menu->mnuItems[2]->text(), QStringLiteral("&Two"));
     EXPECT_TRUE(menu->mnuItems[2]->isChecked());
@@ -65,7 +66,7 @@ TEST_F(ProgramFixture, StartUpLoadsTheItemsAndEnablesOptionsAndAboutLast) {
     EXPECT_TRUE(menu->mnuOptionsItem->isEnabled());
     EXPECT_TRUE(menu->mnuAboutItem->isEnabled());
     EXPECT_FALSE(program->frmLanternwick->isVisible());
-    EXPECT_FALSE(program->frmLanternwick->OptionsShowing);
+    EXPECT_FALSE(program->tray->optionsShowing());
     // A picture for every size panels use, so that none is scaled from another.
     EXPECT_EQ(program->frmLanternwick->windowIcon().availableSizes(),
               (QList<QSize>{{16, 16}, {22, 22}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
@@ -89,7 +90,7 @@ TEST_F(ProgramFixture, ARejectedFileWithAutoStartAndExitStartsNothingAndStays) {
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.endsWith(QStringLiteral("The File Is CORRUPTED.")));
     EXPECT_TRUE(starter.started.isEmpty());
-    EXPECT_TRUE(program->frmLanternwick->mnuMain()->mnuOptionsItem->isEnabled());
+    EXPECT_TRUE(program->tray->mnuMain()->mnuOptionsItem->isEnabled());
 }
 
 TEST_F(ProgramFixture, TheHelpPathShowsAboutModallyThenEndsWithoutReadingTheDatabase) {
@@ -99,16 +100,16 @@ TEST_F(ProgramFixture, TheHelpPathShowsAboutModallyThenEndsWithoutReadingTheData
     bool iconWasPresent = false;
     QTimer::singleShot(0, [&] {
         aboutWasModal = program->frmAbout->isVisible() && program->frmAbout->isModal();
-        iconWasPresent = program->frmLanternwick->notifyIcon()->present();
+        iconWasPresent = program->tray->notifyIcon()->present();
         press(*program->frmAbout, "cmdOK");
     });
     EXPECT_TRUE(program->Main());
     EXPECT_TRUE(aboutWasModal);
     EXPECT_TRUE(iconWasPresent);
-    EXPECT_TRUE(program->frmLanternwick->unloaded());
-    EXPECT_FALSE(program->frmLanternwick->notifyIcon()->present());
+    EXPECT_TRUE(program->tray->unloaded());
+    EXPECT_FALSE(program->tray->notifyIcon()->present());
     EXPECT_TRUE(starter.started.isEmpty());
-    const PopupMenu* menu = program->frmLanternwick->mnuMain();
+    const PopupMenu* menu = program->tray->mnuMain();
     EXPECT_FALSE(menu->mnuOptionsItem->isEnabled());
     EXPECT_FALSE(menu->mnuItems[2]->isVisible()); // the database was not read
 }
@@ -116,22 +117,22 @@ TEST_F(ProgramFixture, TheHelpPathShowsAboutModallyThenEndsWithoutReadingTheData
 TEST_F(ProgramFixture, ExitClosesTheOtherWindowsAndRemovesTheIcon) {
     auto program = make(QString());
     ASSERT_FALSE(program->Main());
-    program->frmLanternwick->mnuMain()->mnuAboutItem->trigger();
+    program->tray->mnuMain()->mnuAboutItem->trigger();
     EXPECT_TRUE(program->frmAbout->isVisible());
-    QSignalSpy ended(program->frmLanternwick.get(), &FrmLanternwick::programEnded);
-    program->frmLanternwick->mnuMain()->mnuQuitItem->trigger();
+    QSignalSpy ended(program->tray.get(), &TrayController::programEnded);
+    program->tray->mnuMain()->mnuQuitItem->trigger();
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(program->frmAbout->isVisible());
-    EXPECT_FALSE(program->frmLanternwick->notifyIcon()->present());
+    EXPECT_FALSE(program->tray->notifyIcon()->present());
 }
 
 TEST_F(ProgramFixture, AQuitRequestEndsTheProgramUnlessTheUserIsInTheMiddleOfSomething) {
     auto program = make(QString());
     ASSERT_FALSE(program->Main());
-    QSignalSpy ended(program->frmLanternwick.get(), &FrmLanternwick::programEnded);
+    QSignalSpy ended(program->tray.get(), &TrayController::programEnded);
     // Options open: its edits would be lost.
-    program->frmLanternwick->mnuMain()->mnuOptionsItem->trigger();
-    ASSERT_TRUE(program->frmLanternwick->OptionsShowing);
+    program->tray->mnuMain()->mnuOptionsItem->trigger();
+    ASSERT_TRUE(program->tray->optionsShowing());
     EXPECT_FALSE(residence.askToQuit());
     press(*program->frmLanternwick, "cmdCancel");
     // A modal box open: the handler that opened it waits for its answer.
@@ -148,7 +149,7 @@ TEST_F(ProgramFixture, AQuitRequestEndsTheProgramUnlessTheUserIsInTheMiddleOfSom
     EXPECT_TRUE(residence.askToQuit());
     EXPECT_EQ(ended.count(), 0);
     EXPECT_TRUE(ended.wait(5000));
-    EXPECT_FALSE(program->frmLanternwick->notifyIcon()->present());
+    EXPECT_FALSE(program->tray->notifyIcon()->present());
 }
 
 struct StaleCase {
@@ -185,7 +186,7 @@ TEST_F(ProgramFixture, ThePopUpMenuHasItsEntriesInOrderAndChoosingKeepsTheMark) 
     writeDatabase(false);
     auto program = make(QString());
     ASSERT_FALSE(program->Main());
-    PopupMenu* menu = program->frmLanternwick->mnuMain();
+    PopupMenu* menu = program->tray->mnuMain();
     const QList<QAction*> entries = menu->entries();
     ASSERT_EQ(entries.size(), 35);
     EXPECT_EQ(entries[0]->text(), QStringLiteral("&Cancel"));
@@ -204,7 +205,7 @@ TEST_F(ProgramFixture, ThePopUpMenuHasItsEntriesInOrderAndChoosingKeepsTheMark) 
     EXPECT_EQ(starter.started, (QStringList{QStringLiteral("two"), QStringLiteral("five")}));
     EXPECT_TRUE(menu->mnuItems[2]->isChecked());
     EXPECT_FALSE(menu->mnuItems[5]->isChecked());
-    EXPECT_TRUE(program->frmLanternwick->menu().mnuItems[2].Checked);
+    EXPECT_TRUE(program->tray->menu().mnuItems[2].Checked);
 
     menu->mnuStartItem->trigger();
     EXPECT_EQ(starter.started.last(), QStringLiteral("two"));
@@ -252,8 +253,8 @@ TEST_P(HandOver, BesideARunningCopy) {
     }
     EXPECT_EQ(starter.started, c.startsMarked ? QStringList{QStringLiteral("two")} : QStringList{});
     if (program->frmLanternwick) {
-        EXPECT_TRUE(program->frmLanternwick->unloaded());
-        EXPECT_FALSE(program->frmLanternwick->notifyIcon()->present());
+        EXPECT_TRUE(program->tray->unloaded());
+        EXPECT_FALSE(program->tray->notifyIcon()->present());
     }
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -298,8 +299,8 @@ TEST_F(ProgramFixture, AStartHandedOverStartsTheMarkedItemsWithAutoStartThenOpen
         starter.started.clear();
         emit residence.startRequested();
         EXPECT_EQ(starter.started, autoStart ? QStringList{QStringLiteral("two")} : QStringList{});
-        EXPECT_TRUE(program->frmLanternwick->mnuMain()->isVisible());
-        program->frmLanternwick->mnuMain()->close();
+        EXPECT_TRUE(program->tray->mnuMain()->isVisible());
+        program->tray->mnuMain()->close();
     }
 }
 
@@ -310,8 +311,8 @@ TEST_F(ProgramFixture, AMenuShortcutWithNoCopyRunningStartsAndOpensTheMenu) {
     ASSERT_FALSE(program->Main());
     EXPECT_EQ(residence.lastRequest, Residence::Request::Menu);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(program->frmLanternwick->mnuMain()->isVisible());
-    program->frmLanternwick->mnuMain()->close();
+    EXPECT_TRUE(program->tray->mnuMain()->isVisible());
+    program->tray->mnuMain()->close();
 }
 
 // The resident copy opens its menu at the pointer when another start asks, as a click on
@@ -324,13 +325,13 @@ TEST_F(ProgramFixture, ARequestFromAnotherStartOpensTheMenuAtThePointer) {
     FrmLanternwick& main = *program->frmLanternwick;
     desktop.pointer = QPoint(320, 240);
     emit residence.menuRequested();
-    ASSERT_TRUE(main.mnuMain()->isVisible());
-    EXPECT_EQ(main.mnuMain()->pos(), desktop.pointer);
-    main.mnuMain()->close();
+    ASSERT_TRUE(program->tray->mnuMain()->isVisible());
+    EXPECT_EQ(program->tray->mnuMain()->pos(), desktop.pointer);
+    program->tray->mnuMain()->close();
 
-    main.mnuMain()->mnuOptionsItem->trigger();
+    program->tray->mnuMain()->mnuOptionsItem->trigger();
     emit residence.menuRequested();
-    EXPECT_FALSE(main.mnuMain()->isVisible());
+    EXPECT_FALSE(program->tray->mnuMain()->isVisible());
     EXPECT_EQ(desktop.broughtToFront, QList<QWidget*>{&main});
     press(main, "cmdCancel");
 }

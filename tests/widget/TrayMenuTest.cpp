@@ -61,17 +61,17 @@ QStringList shownEntries(DBusMenuExporter& exporter) {
 struct ExportedMenu : MainWindowFixture {
     DBusMenuExporter exporter;
     ExportedMenu() {
-        MenuModel& menu = window.menu();
+        MenuModel& menu = tray.menu();
         menu.mnuItems[1] = {QStringLiteral("&Kilo"), QStringLiteral("kilo"), true, true};
         menu.mnuItems[4] = {QStringLiteral("Lima"), QStringLiteral("lima"), false, true};
         menu.mnuSeparatore1Visible = true;
         menu.mnuStartItemEnabled = true;
         menu.mnuAboutItemEnabled = false;
         menu.commit();
-        exporter.setMenu(window.mnuMain(), window.mnuMain()->entries());
+        exporter.setMenu(tray.mnuMain(), tray.mnuMain()->entries());
     }
     int idOf(const QAction* action) const {
-        return static_cast<int>(window.mnuMain()->entries().indexOf(action)) + 1;
+        return static_cast<int>(tray.mnuMain()->entries().indexOf(action)) + 1;
     }
 };
 
@@ -86,8 +86,8 @@ TEST_F(ExportedMenu, CarriesTheEntriesWithTheirStates) {
                      QStringLiteral("_About Lanternwick... [disabled]"),
                      QStringLiteral("_Exit Lanternwick")}));
     // A marked entry is a check-mark toggle; an unmarked one is no toggle at all.
-    const int kilo = idOf(window.mnuMain()->mnuItems[1]);
-    const int lima = idOf(window.mnuMain()->mnuItems[4]);
+    const int kilo = idOf(tray.mnuMain()->mnuItems[1]);
+    const int lima = idOf(tray.mnuMain()->mnuItems[4]);
     const QList<DBusMenuItem> props = exporter.GetGroupProperties({kilo, lima}, {});
     ASSERT_EQ(props.size(), 2);
     EXPECT_EQ(props[0].properties.value(QStringLiteral("toggle-type")),
@@ -101,7 +101,7 @@ TEST_F(ExportedMenu, AChangeOfTheSlotsIsAnnouncedOnceAndShown) {
     QObject::connect(&exporter, &DBusMenuExporter::LayoutUpdated, [&](uint, int) { ++updates; });
     QCoreApplication::processEvents();
     updates = 0;
-    MenuModel& menu = window.menu();
+    MenuModel& menu = tray.menu();
     menu.mnuItems[4] = {QStringLiteral("Mike"), QStringLiteral("mike"), true, true};
     menu.mnuItems[7] = {QStringLiteral("November"), QStringLiteral("n"), false, true};
     menu.commit();
@@ -114,13 +114,13 @@ TEST_F(ExportedMenu, AChangeOfTheSlotsIsAnnouncedOnceAndShown) {
 // A name shows without what could disguise it; the slot keeps it byte for byte.
 TEST_F(ExportedMenu, LabelsDropControlAndBidirectionalCharacters) {
     const QString name = QStringLiteral("Invoice\u202Efdp.exe\x01");
-    window.menu().mnuItems[4] = {name, QStringLiteral("lima"), false, true};
-    window.menu().commit();
-    const int lima = idOf(window.mnuMain()->mnuItems[4]);
+    tray.menu().mnuItems[4] = {name, QStringLiteral("lima"), false, true};
+    tray.menu().commit();
+    const int lima = idOf(tray.mnuMain()->mnuItems[4]);
     EXPECT_EQ(exporter.GetProperty(lima, QStringLiteral("label")).variant(),
               QVariant(QStringLiteral("Invoicefdp.exe")));
-    EXPECT_EQ(window.mnuMain()->mnuItems[4]->text(), QStringLiteral("Invoicefdp.exe"));
-    EXPECT_EQ(window.menu().mnuItems[4].Caption, name);
+    EXPECT_EQ(tray.mnuMain()->mnuItems[4]->text(), QStringLiteral("Invoicefdp.exe"));
+    EXPECT_EQ(tray.menu().mnuItems[4].Caption, name);
 }
 
 // The revision that a layout names is the one of its content: a change waiting to be
@@ -129,23 +129,23 @@ TEST_F(ExportedMenu, ALayoutNeverCarriesNewContentUnderAnOldRevision) {
     QCoreApplication::processEvents();
     DBusMenuLayoutItem root;
     const uint before = exporter.GetLayout(0, -1, {}, root);
-    window.menu().mnuItems[7] = {QStringLiteral("Oscar"), QStringLiteral("o"), false, true};
-    window.menu().commit();
+    tray.menu().mnuItems[7] = {QStringLiteral("Oscar"), QStringLiteral("o"), false, true};
+    tray.menu().commit();
     const uint after = exporter.GetLayout(0, -1, {}, root);
     EXPECT_GT(after, before);
     EXPECT_TRUE(shownEntries(exporter).contains(QStringLiteral("Oscar")));
     // Entries keep their numbers: the slot's entry is where it was.
-    EXPECT_EQ(idOf(window.mnuMain()->mnuItems[7]), 4 + 7);
+    EXPECT_EQ(idOf(tray.mnuMain()->mnuItems[7]), 4 + 7);
 }
 
 TEST_F(ExportedMenu, AClickRunsTheEntryAfterTheReplyAndAWithheldMenuIsEmpty) {
-    const int lima = idOf(window.mnuMain()->mnuItems[4]);
+    const int lima = idOf(tray.mnuMain()->mnuItems[4]);
     exporter.Event(lima, QStringLiteral("clicked"), QDBusVariant(0), 0);
     EXPECT_TRUE(starter.started.isEmpty()) << "started before the host had its reply";
     QCoreApplication::processEvents();
     EXPECT_EQ(starter.started, QStringList{QStringLiteral("lima")});
     // The mark of a chosen entry stays as it was.
-    EXPECT_FALSE(window.mnuMain()->mnuItems[4]->isChecked());
+    EXPECT_FALSE(tray.mnuMain()->mnuItems[4]->isChecked());
 
     exporter.setWithheld(true);
     DBusMenuLayoutItem root;
@@ -164,7 +164,7 @@ TEST_F(ExportedMenu, AClickRunsTheEntryAfterTheReplyAndAWithheldMenuIsEmpty) {
 TEST_F(ExportedMenu, OnlyAHostAboutToShowTheWithheldRootIsTakenForAClick) {
     int requests = 0;
     QObject::connect(&exporter, &DBusMenuExporter::withheldMenuRequested, [&] { ++requests; });
-    const int lima = idOf(window.mnuMain()->mnuItems[4]);
+    const int lima = idOf(tray.mnuMain()->mnuItems[4]);
     QList<int> errors;
     exporter.AboutToShow(0);
     exporter.AboutToShowGroup({0}, errors);
@@ -196,11 +196,11 @@ class TrayMessages : public MainWindowFixture, public ::testing::WithParamInterf
 
 TEST_P(TrayMessages, MapToMouseMessagesThatOpenTheMenuOrNot) {
     const MessageCase& c = GetParam();
-    ASSERT_EQ(NotifyIcon::mouseMessage(c.reason), c.message);
+    ASSERT_EQ(NotifyIcon::mouseMessage(TrayClick::fromReason(c.reason)), c.message);
     iconMessage(c.message);
-    EXPECT_EQ(window.IconMouseMessage, c.message);
-    EXPECT_EQ(window.mnuMain()->isVisible(), c.opens);
-    window.mnuMain()->close();
+    EXPECT_EQ(tray.IconMouseMessage, c.message);
+    EXPECT_EQ(tray.mnuMain()->isVisible(), c.opens);
+    tray.mnuMain()->close();
 }
 
 // Where the tray host draws the menu itself, the program pops up none of its own; where it
@@ -208,13 +208,13 @@ TEST_P(TrayMessages, MapToMouseMessagesThatOpenTheMenuOrNot) {
 TEST_F(MainWindowFixture, APressOpensTheMenuAtThePointerOnlyWhereTheHostDoesNot) {
     desktop.popUpAtCursor = false;
     iconMessage(NotifyIcon::WM_LBUTTONDOWN);
-    EXPECT_FALSE(window.mnuMain()->isVisible()) << "a second menu beside the host's";
+    EXPECT_FALSE(tray.mnuMain()->isVisible()) << "a second menu beside the host's";
     desktop.popUpAtCursor = true;
     desktop.pointer = QPoint(300, 200);
     iconMessage(NotifyIcon::WM_RBUTTONDOWN);
-    ASSERT_TRUE(window.mnuMain()->isVisible());
-    EXPECT_EQ(window.mnuMain()->pos(), desktop.pointer);
-    window.mnuMain()->close();
+    ASSERT_TRUE(tray.mnuMain()->isVisible());
+    EXPECT_EQ(tray.mnuMain()->pos(), desktop.pointer);
+    tray.mnuMain()->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Reasons, TrayMessages,
@@ -226,13 +226,13 @@ INSTANTIATE_TEST_SUITE_P(Reasons, TrayMessages,
 
 TEST_F(MainWindowFixture, TheRightDoubleClickMessageOpensTheMenuToo) {
     iconMessage(NotifyIcon::WM_RBUTTONDBLCLK);
-    EXPECT_TRUE(window.mnuMain()->isVisible());
-    window.mnuMain()->close();
+    EXPECT_TRUE(tray.mnuMain()->isVisible());
+    tray.mnuMain()->close();
 }
 
 TEST_F(MainWindowFixture, AClickWhileOptionsIsOpenBringsItBackAndOpensNoMenu) {
-    window.mnuMain()->mnuOptionsItem->trigger();
-    ASSERT_TRUE(window.OptionsShowing);
+    tray.mnuMain()->mnuOptionsItem->trigger();
+    ASSERT_TRUE(tray.optionsShowing());
     window.showMinimized();
     QCoreApplication::processEvents();
     ASSERT_TRUE(window.isMinimized());
@@ -240,7 +240,7 @@ TEST_F(MainWindowFixture, AClickWhileOptionsIsOpenBringsItBackAndOpensNoMenu) {
     EXPECT_EQ(desktop.broughtToFront, QList<QWidget*>{&window});
     EXPECT_FALSE(window.isMinimized());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(window.mnuMain()->isVisible());
+    EXPECT_FALSE(tray.mnuMain()->isVisible());
     press(window, "cmdCancel");
 }
 
@@ -253,7 +253,7 @@ void pressAt(QWidget* menu, const QPoint& global) {
 } // namespace
 
 TEST_F(MainWindowFixture, ASecondPressOnTheIconLeavesTheMenuOpenAnyOtherPressClosesIt) {
-    PopupMenu* menu = window.mnuMain();
+    PopupMenu* menu = tray.mnuMain();
     // An icon in the top left corner; the menu opens beside it, down and to the right.
     const PopupMenu::IconArea icon = [] { return QRect(0, 0, 24, 24); };
     menu->popUpFromIcon(QPoint(24, 24), icon);
@@ -334,10 +334,10 @@ class UnseenIcon : public ::testing::TestWithParam<HostCase> {};
 // where one shows it, never. The wait is the clock's, not the test's.
 TEST_P(UnseenIcon, IsToldOnceAfterTheWaitOnlyWhereNoHostShowsIt) {
     MainWindowParts parts;
-    ASSERT_TRUE(parts.tray);
-    parts.tray->hostShowsIt = GetParam().hostShowsIcon;
+    ASSERT_TRUE(parts.fakeTray);
+    parts.fakeTray->hostShowsIt = GetParam().hostShowsIcon;
     QCoreApplication::processEvents(); // the icon is put in place once events flow
-    ASSERT_TRUE(parts.tray->shown);
+    ASSERT_TRUE(parts.fakeTray->shown);
     parts.clock.advance(NotifyIcon::unseenAfterMs - 1);
     EXPECT_TRUE(parts.desktop.notifications.isEmpty());
     parts.clock.advance(NotifyIcon::unseenAfterMs);

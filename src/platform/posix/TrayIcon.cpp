@@ -50,7 +50,7 @@ struct TrayIcon::Private {
             icon, toolTip, QIcon::hasThemeIcon(themeName) ? themeName : QString(),
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (registered)
-                    emit q->activated(reason);
+                    q->report(reason);
             },
             q);
         exporter = new DBusMenuExporter(q);
@@ -58,7 +58,7 @@ struct TrayIcon::Private {
         exporter->setWithheld(withheld);
         QObject::connect(exporter, &DBusMenuExporter::withheldMenuRequested, q, [this] {
             if (registered)
-                emit q->activated(QSystemTrayIcon::Context);
+                q->report(QSystemTrayIcon::Context);
         });
         item->setMenuWithheld(withheld);
         watcher = new QDBusServiceWatcher(watcherService, bus,
@@ -143,7 +143,7 @@ struct TrayIcon::Private {
             // this one.
             QObject::connect(xembed, &QSystemTrayIcon::activated, q, [this](auto reason) {
                 inXEmbedClick = true;
-                emit q->activated(reason);
+                q->report(reason);
                 inXEmbedClick = false;
             });
         }

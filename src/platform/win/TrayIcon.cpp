@@ -30,7 +30,7 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
     : Tray(parent), d_(std::make_unique<Private>()) {
     d_->icon = new QSystemTrayIcon(icon, this);
     d_->icon->setToolTip(toolTip);
-    connect(d_->icon, &QSystemTrayIcon::activated, this, &TrayIcon::activated);
+    connect(d_->icon, &QSystemTrayIcon::activated, this, &TrayIcon::report);
 }
 
 TrayIcon::~TrayIcon() {

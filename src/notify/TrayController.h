@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <functional>
+#include <optional>
+
+#include "core/MenuModel.h"
+#include "notify/MenuCommands.h"
+#include "platform/Tray.h"
+
+class Clock;
+class Desktop;
+class Dialogs;
+class ItemIcons;
+class NotifyIcon;
+class PopupMenu;
+class ProcessStarter;
+
+// The program's interface in the tray: the icon, the pop-up menu with the item slots and
+// their icons, the menu's commands and the rules for a click on the icon. While Options is
+// open the menu is withheld, from the program's own pop-up and from hosts that draw it; a
+// click then asks for Options instead.
+class TrayController : public QObject {
+    Q_OBJECT
+public:
+    TrayController(const QIcon& icon, Dialogs& dialogs, ProcessStarter& starter, Desktop& desktop,
+                   Clock& clock, const TrayFactory& makeTray, QObject* parent = nullptr);
+    ~TrayController() override;
+
+    MenuModel& menu() { return menu_; }
+    PopupMenu* mnuMain() const { return mnuMain_; }
+    ItemIcons* itemIcons() const { return itemIcons_; }
+    NotifyIcon* notifyIcon() const { return notifyIcon_; }
+
+    // The last click's mouse message.
+    int IconMouseMessage = 0;
+    // Options is open: the one state that withholds the menu everywhere.
+    bool optionsShowing() const { return optionsShowing_; }
+    void setOptionsShowing(bool showing);
+
+    // The menu's commands that start-up runs as well as the menu.
+    void mnuStartItem_Click();
+    void mnuQuitItem_Click();
+    bool unloaded() const { return unloaded_; }
+
+    // Another program asks the program to end (the uninstaller): Exit, unless Options, a
+    // message or the menu is open, whose user would lose what is under way. True when the
+    // program is ending.
+    bool quitOnRequest();
+    // Another start asked for the menu (a keyboard shortcut): as a click on the icon, at the
+    // pointer, or Options to the front while it is open.
+    void popUpMenuOnRequest();
+
+signals:
+    void optionsChosen();
+    void aboutChosen();
+    // A click while Options is open: it comes to the front, raised with the host's token.
+    void optionsWanted(const QString& activationToken);
+    // Exit: the icon and the menu are gone; the windows close and the program ends.
+    void unloading();
+    void programEnded();
+
+private:
+    void trayClicked(const TrayClick& click);
+    // The icon's callback with the mouse message it carries.
+    void picNotifier_MouseMove(int mouseMessage, const TrayClick& click);
+    // The menu at the press (where the icon saw it) or else at the pointer, beside the icon's
+    // area where known; Options first if open.
+    void popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea,
+                        const QString& activationToken);
+    void mnuItems_Click(int index);
+    void Chiudi();
+
+    Desktop& desktop_;
+    MenuModel menu_;
+    MenuCommands commands_;
+    ItemIcons* itemIcons_ = nullptr;
+    PopupMenu* mnuMain_ = nullptr;
+    NotifyIcon* notifyIcon_ = nullptr;
+    bool optionsShowing_ = false;
+    bool unloaded_ = false;
+};
