@@ -15,30 +15,6 @@ LwError notAFile(bool isFolder) {
     return {E::PathFileAccess, QStringLiteral("Not a regular file")};
 }
 
-LwError fromErrno(int e) {
-    int number = 0;
-    switch (e) {
-    case ENOENT:
-        number = E::FileNotFound;
-        break;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        number = E::DiskFull;
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        number = E::PermissionDenied;
-        break;
-    default:
-        number = 1000 + e; // any other OS failure: a number of its own, never one the logic tests
-        break;
-    }
-    return {number, QString::fromLocal8Bit(std::strerror(e))};
-}
-
 LwError fromFile(const QFileDevice& file) {
     // Qt keeps no OS error number: what it reports and whether the file exists say enough.
     const QString text =
