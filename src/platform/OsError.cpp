@@ -15,6 +15,19 @@ LwError notAFile(bool isFolder) {
     return {E::PathFileAccess, QStringLiteral("Not a regular file")};
 }
 
+LwError fromErrno(int e) {
+    int number = 0;
+    if (e == ENOENT)
+        number = E::FileNotFound;
+    else if (isDiskFull(e))
+        number = E::DiskFull;
+    else if (e == EACCES || e == EPERM || e == EROFS)
+        number = E::PermissionDenied;
+    else
+        number = 1000 + e; // any other OS failure: a number of its own, never one the logic tests
+    return {number, QString::fromLocal8Bit(std::strerror(e))};
+}
+
 LwError fromFile(const QFileDevice& file) {
     // Qt keeps no OS error number: what it reports and whether the file exists say enough.
     const QString text =

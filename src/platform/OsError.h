@@ -12,4 +12,7 @@ LwError notAFile(bool isFolder);
 // Maps the last failure of a file device to a number and its description.
 LwError fromFile(const QFileDevice& file);
 LwError fromErrno(int errnoValue);
+// Whether an errno value says the disk (or the user's share of it) is full: the numbers differ
+// from system to system.
+bool isDiskFull(int errnoValue);
 } // namespace OsError

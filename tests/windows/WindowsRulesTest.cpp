@@ -13,9 +13,9 @@
 #include "Recorder.h"
 #include "TempFolder.h"
 #include "database/Database.h"
-#include "options/ItemStore.h"
 #include "database/DatabaseFormat.h"
 #include "notify/MenuCommands.h"
+#include "options/ItemStore.h"
 #include "platform/CommandLine.h"
 #include "platform/LocalText.h"
 #include "platform/ProcessStarter.h"
@@ -122,63 +122,76 @@ TEST(WindowsCommandLine, APathWithSpacesIsQuoted) {
               QStringLiteral("C:\\Tools\\a.exe"));
 }
 
-// CreateProcess starts the program with its arguments; a program that is not there gets the
-// warning that names the item.
-TEST(WindowsLaunch, CreateProcessStartsTheItemOrTheWarningNamesIt) {
+namespace {
+
+// The recorder's command line, as the system reads one, with these words after it.
+QString recorderLine(const Recorder& recorder, const QString& words) {
+    return QLatin1Char('"') + QDir::toNativeSeparators(recorder.program()) +
+           QStringLiteral("\" \"") + QDir::toNativeSeparators(recorder.outputFile()) +
+           QStringLiteral("\" ") + words;
+}
+
+// The one warning shown: it names the item, then gives the system's own words on a line of
+// their own.
+void expectWarningWithReason(const FakeDialogs& dialogs, const char* item) {
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    const QString warning = QStringLiteral("Error Starting \"") + QString::fromUtf8(item) +
+                            QStringLiteral("\".\r\nChech the Path of the Application.\r\n\r\n");
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(warning)) << dialogs.shown[0].text.toStdString();
+    EXPECT_GT(dialogs.shown[0].text.size(), warning.size() + 1);
+}
+
+// The real starter behind the menu's commands, with the recorder as a program to start.
+struct WindowsLaunch : ::testing::Test {
     Recorder recorder;
     MenuModel menu;
-    menu.mnuItems[0] = {QStringLiteral("Rec"),
-                        QLatin1Char('"') + QDir::toNativeSeparators(recorder.program()) +
-                            QStringLiteral("\" \"") +
-                            QDir::toNativeSeparators(recorder.outputFile()) +
-                            QStringLiteral("\" one \"two words\""),
-                        false, true};
-    menu.mnuItems[1] = {QStringLiteral("Gone"), QStringLiteral("C:\\no\\such\\program.exe"), false,
-                        true};
     SystemProcessStarter starter;
     FakeDialogs dialogs;
-    MenuCommands commands(menu, starter, dialogs);
-    commands.mnuItems_Click(0);
-    const auto runs = recorder.waitFor(1);
+    MenuCommands commands{menu, starter, dialogs};
+
+    // Chooses the item and waits for the recorder to note its start.
+    std::vector<RecorderRun> chooseRecorded(int index) {
+        commands.mnuItems_Click(index);
+        return recorder.waitFor(1);
+    }
+};
+
+} // namespace
+
+// CreateProcess starts the program with its arguments; a program that is not there gets the
+// warning that names the item.
+TEST_F(WindowsLaunch, CreateProcessStartsTheItemOrTheWarningNamesIt) {
+    menu.mnuItems[0] = {QStringLiteral("Rec"),
+                        recorderLine(recorder, QStringLiteral("one \"two words\"")), false, true};
+    menu.mnuItems[1] = {QStringLiteral("Gone"), QStringLiteral("C:\\no\\such\\program.exe"), false,
+                        true};
+    const auto runs = chooseRecorded(0);
     ASSERT_EQ(runs.size(), 1u) << starter.lastFailure().toStdString();
     EXPECT_EQ(runs[0].args, (QStringList{QStringLiteral("one"), QStringLiteral("two words")}));
     EXPECT_TRUE(dialogs.shown.empty());
     commands.mnuItems_Click(1);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    // The warning, then the system's own words on a line of their own.
-    const QString warning =
-        QStringLiteral("Error Starting \"Gone\".\r\nChech the Path of the Application.\r\n\r\n");
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith(warning)) << dialogs.shown[0].text.toStdString();
-    EXPECT_GT(dialogs.shown[0].text.size(), warning.size() + 1);
+    expectWarningWithReason(dialogs, "Gone");
 }
 
 // A document opens with the application the system has for its kind (here one of the test's
 // own, for a kind of file of its own, in the classes root where Wine looks for it), as
 // Explorer opens it; an address of a kind nothing handles gets the warning with the system's
 // reason.
-TEST(WindowsLaunch, ADocumentOpensWithItsApplicationAndAnUnhandledAddressSaysWhy) {
-    Recorder recorder;
+TEST_F(WindowsLaunch, ADocumentOpensWithItsApplicationAndAnUnhandledAddressSaysWhy) {
     QSettings classes(QStringLiteral("HKEY_CLASSES_ROOT"), QSettings::NativeFormat);
     classes.setValue(QStringLiteral(".lwtestdoc/."), QStringLiteral("LanternwickTestDocument"));
     classes.setValue(QStringLiteral("LanternwickTestDocument/shell/open/command/."),
-                     QLatin1Char('"') + QDir::toNativeSeparators(recorder.program()) +
-                         QStringLiteral("\" \"") + QDir::toNativeSeparators(recorder.outputFile()) +
-                         QStringLiteral("\" \"%1\""));
+                     recorderLine(recorder, QStringLiteral("\"%1\"")));
     classes.sync();
     TempFolder folder;
     folder.write(QStringLiteral("notes.lwtestdoc"), "notes");
     const QString document =
         QDir::toNativeSeparators(folder.file(QStringLiteral("notes.lwtestdoc")));
-    MenuModel menu;
     menu.mnuItems[0] = {QStringLiteral("Notes"), QLatin1Char('"') + document + QLatin1Char('"'),
                         false, true};
     menu.mnuItems[1] = {QStringLiteral("Nowhere"), QStringLiteral("lanternwick-nowhere:x"), false,
                         true};
-    SystemProcessStarter starter;
-    FakeDialogs dialogs;
-    MenuCommands commands(menu, starter, dialogs);
-    commands.mnuItems_Click(0);
-    const auto runs = recorder.waitFor(1);
+    const auto runs = chooseRecorded(0);
     classes.remove(QStringLiteral(".lwtestdoc"));
     classes.remove(QStringLiteral("LanternwickTestDocument"));
     ASSERT_EQ(runs.size(), 1u) << starter.lastFailure().toStdString();
@@ -187,11 +200,7 @@ TEST(WindowsLaunch, ADocumentOpensWithItsApplicationAndAnUnhandledAddressSaysWhy
     EXPECT_TRUE(dialogs.shown.empty());
 
     commands.mnuItems_Click(1);
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    const QString warning =
-        QStringLiteral("Error Starting \"Nowhere\".\r\nChech the Path of the Application.\r\n\r\n");
-    EXPECT_TRUE(dialogs.shown[0].text.startsWith(warning)) << dialogs.shown[0].text.toStdString();
-    EXPECT_GT(dialogs.shown[0].text.size(), warning.size() + 1);
+    expectWarningWithReason(dialogs, "Nowhere");
 }
 
 TEST(WindowsDrives, TheListHoldsTheDriveLetters) {
