@@ -73,7 +73,3 @@ void NotifyIcon::attachMenu(PopupMenu* menu) {
 void NotifyIcon::setMenuWithheld(bool withheld) {
     icon_->setMenuWithheld(withheld);
 }
-
-QRect NotifyIcon::geometry() const {
-    return icon_->geometry();
-}

@@ -38,8 +38,6 @@ public:
     // The menu that hosts drawing menus themselves show; withheld, they show nothing.
     void attachMenu(PopupMenu* menu);
     void setMenuWithheld(bool withheld);
-    // Where the icon is on the screen, where the tray tells it; else empty.
-    QRect geometry() const;
 
     // What the program says when no tray host has shown the icon a while after start.
     static QString unseenSummary();

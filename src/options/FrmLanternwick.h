@@ -3,9 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QUrl>
-#include <functional>
 #include <memory>
-#include <optional>
 
 #include "core/MenuModel.h"
 #include "forms/LazyDialog.h"

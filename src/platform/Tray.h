@@ -46,7 +46,6 @@ struct TrayClick {
         return click;
     }
 };
-Q_DECLARE_METATYPE(TrayClick)
 
 // The program's icon in the desktop's notification area, as the program uses it; the
 // platform's TrayIcon is the real one, and tests put one of their own in its place.

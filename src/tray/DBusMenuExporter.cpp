@@ -2,12 +2,10 @@
 
 #include <QAction>
 #include <QBuffer>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QTimer>
-#include <functional>
 
 #include "core/TextRules.h"
 
