@@ -43,6 +43,10 @@ for name in "$folder" "$HOME" "$data" "$config"; do
     *[[:cntrl:]]*) refuse "a folder name with a line break or another control character cannot be used: choose another folder." ;;
     esac
 done
+# Desktop entries and the tools that read them take UTF-8 only.
+if ! printf '%s' "$folder" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1; then
+    refuse "a folder name that is not valid UTF-8 text cannot be used: choose another folder."
+fi
 case "$folder" in
 /*) ;;
 *) folder=$PWD/$folder ;;
@@ -58,7 +62,7 @@ done
 # Only the user's own files count: kept items may stay in a folder that is installed again.
 is_items() {
     case "$1" in
-    Lanternwick.ini | Lanternwick.ini.rejected | Lanternwick.ini.[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]) return 0 ;;
+    Lanternwick.ini | Lanternwick.ini.rejected | .Lanternwick.ini.lw-[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]) return 0 ;;
     esac
     return 1
 }
@@ -91,7 +95,7 @@ if [ -x "$here/lanternwick" ]; then
         awk -F "$tab" '$1 == "F" { print $3 }' "$here/$manifest_name" >"$work/files"
     else
         # An unpacked release archive: all of it but the items.
-        (cd "$here" && find . -type f ! -name 'Lanternwick.ini*' ! -name "$manifest_name" | cut -c3-) >"$work/files"
+        (cd "$here" && find . -type f ! -name 'Lanternwick.ini*' ! -name '.Lanternwick.ini.lw-*' ! -name "$manifest_name" | cut -c3-) >"$work/files"
     fi
     (cd "$here" && tar -cf - -T "$work/files") | (cd "$stage" && tar -xf -)
 elif [ -f "$here/../CMakeLists.txt" ]; then

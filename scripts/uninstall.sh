@@ -32,16 +32,52 @@ folder=$(cd -P -- "$folder" && pwd -P)
 manifest=$folder/install-manifest.txt
 tab=$(printf '\t')
 
+# runs_here: a process of this user's runs the folder's program (the session bus may not
+# reach it: another session, or none in this terminal).
+runs_here() {
+    for exe in /proc/[0-9]*/exe; do
+        [ "$(readlink "$exe" 2>/dev/null)" = "$folder/lanternwick" ] && return 0
+    done
+    return 1
+}
+
 # A running copy would keep its icon, and fail at its next save.
 if [ -x "$folder/lanternwick" ]; then
     status=0
     why=$("$folder/lanternwick" --quit 2>&1) || status=$?
-    if [ "$status" -eq 1 ]; then
+    # 2: no copy answered on this session bus; one that runs elsewhere still counts.
+    if [ "$status" -eq 2 ] && runs_here; then
+        why="it could not be asked to end ($why); end it first."
+        status=1
+    fi
+    if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
         echo "uninstall.sh: Lanternwick still runs from $folder: $why" >&2
         echo "uninstall.sh: nothing was removed." >&2
         exit 1
     fi
 fi
+
+data=${XDG_DATA_HOME:-$HOME/.local/share}
+config=${XDG_CONFIG_HOME:-$HOME/.config}
+# Only the places that install.sh writes: a manifest that names any other file (edited, or
+# planted in a folder that others may write) removes nothing there.
+is_program_file() {
+    case "$1" in
+    "" | /* | .. | ../* | */../* | */..) return 1 ;;
+    esac
+    return 0
+}
+is_registration() {
+    case "$1" in
+    "$data/applications/lanternwick.desktop" | "$config/autostart/lanternwick.desktop") return 0 ;;
+    "$data/man/man1/lanternwick.1" | "$HOME/.local/bin/lanternwick") return 0 ;;
+    "$data/icons/hicolor/scalable/apps/lanternwick.svg") return 0 ;;
+    "$data/icons/hicolor/"*/apps/lanternwick.png)
+        case "${1#"$data/icons/hicolor/"}" in */*/*) return 1 ;; esac
+        return 0 ;;
+    esac
+    return 1
+}
 
 sum() { sha256sum <"$1" | cut -d' ' -f1; }
 # still_installed SUM PATH: the file is the one that was installed, unchanged.
@@ -49,7 +85,7 @@ still_installed() { [ -f "$2" ] && [ ! -L "$2" ] && [ "$(sum "$2")" = "$1" ]; }
 
 # The icons are shared by every installation: they stay while another one's menu entry is
 # registered.
-menu_entry=${XDG_DATA_HOME:-$HOME/.local/share}/applications/lanternwick.desktop
+menu_entry=$data/applications/lanternwick.desktop
 icons_shared=no
 if [ -e "$menu_entry" ]; then
     ours=$(awk -F "$tab" -v p="$menu_entry" '$1 == "R" && $3 == p { print $2 }' "$manifest")
@@ -58,10 +94,10 @@ fi
 
 grep -v '^#' "$manifest" | while IFS="$tab" read -r kind value path; do
     case "$kind" in
-    F) still_installed "$value" "$folder/$path" && rm -f "$folder/$path" ;;
-    R) still_installed "$value" "$path" && rm -f "$path" ;;
-    I) [ "$icons_shared" = no ] && still_installed "$value" "$path" && rm -f "$path" ;;
-    L) [ -L "$path" ] && [ "$(readlink "$path")" = "$value" ] && rm -f "$path" ;;
+    F) is_program_file "$path" && still_installed "$value" "$folder/$path" && rm -f "$folder/$path" ;;
+    R) is_registration "$path" && still_installed "$value" "$path" && rm -f "$path" ;;
+    I) [ "$icons_shared" = no ] && is_registration "$path" && still_installed "$value" "$path" && rm -f "$path" ;;
+    L) is_registration "$path" && [ -L "$path" ] && [ "$(readlink "$path")" = "$value" ] && rm -f "$path" ;;
     esac
     true
 done
@@ -72,7 +108,7 @@ if [ "$purge" = yes ]; then
     rm -f "$folder/Lanternwick.ini" "$folder/Lanternwick.ini.rejected"
     # What saves that ended part-way left, where they are this user's.
     find "$folder" -maxdepth 1 -type f -user "$(id -u)" \
-        -name 'Lanternwick.ini.[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]' \
+        -name '.Lanternwick.ini.lw-[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]' \
         -exec rm -f {} +
 fi
 

@@ -35,12 +35,25 @@ QString spokenCaption(const QString& caption) {
 QString shownLabel(const QString& name) {
     QString shown;
     shown.reserve(name.size());
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char32_t u = name.at(i).unicode();
+        const bool pair =
+            QChar::isHighSurrogate(u) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate();
+        if (pair)
+            u = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
         const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
-        const bool bidi = (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
-        if (!control && !bidi)
-            shown += c;
+        // Format characters draw nothing (zero-width spaces and joiners, the directional
+        // marks, embeddings, overrides and isolates) and can make one name read as another;
+        // the line and paragraph separators would break an entry in two.
+        const bool invisible =
+            QChar::category(u) == QChar::Other_Format || u == 0x2028 || u == 0x2029;
+        if (!control && !invisible) {
+            shown += name.at(i);
+            if (pair)
+                shown += name.at(i + 1);
+        }
+        if (pair)
+            ++i;
     }
     return shown;
 }

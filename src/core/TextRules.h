@@ -8,8 +8,10 @@ namespace TextRules {
 QString trimSpaces(const QString& text);
 QString withoutLineBreaks(QString text);
 int roundHalfEven(double value);
-// A name as menus show it: without control characters (C0, DEL, C1) and without the
-// bidirectional embeddings, overrides and isolates that could make it read as another text.
+// A name as menus show it: without control characters (C0, DEL, C1), without the invisible
+// format characters (the bidirectional marks, embeddings, overrides and isolates, zero-width
+// characters) that could make it read as another text, and without line or paragraph
+// separators.
 // The stored name keeps them.
 QString shownLabel(const QString& name);
 // A caption as a screen reader speaks it: "&x" is x, whose access key it marks, "&&" a plain

@@ -9,10 +9,12 @@ QString databasePath(const ModLanternwick& mod) {
 
 DatabaseRead readDatabase(const QString& path) {
     DatabaseRead read;
-    QByteArray bytes;
-    read.error = DatabaseFile::readAll(path, &bytes);
+    read.restored = DatabaseFile::restoreInterruptedSave(path);
+    const DatabaseFile::Read file = DatabaseFile::readAll(path);
+    read.error = file.error;
+    read.writableByOthers = file.writableByOthers;
     if (!read.error.failed())
-        read.error = DatabaseFormat::read(bytes, &read.content);
+        read.error = DatabaseFormat::read(file.bytes, &read.content);
     return read;
 }
 
@@ -20,6 +22,16 @@ DatabaseWrite writeDatabase(const QString& path, const SlotArray& items, bool au
                             const QString& version, const QString& programFolder,
                             bool keepRejectedFirst) {
     DatabaseWrite write;
+    const QByteArray bytes = DatabaseFormat::write(items, autoStart, version, programFolder);
+    // A line the reader would refuse is not written: the file on disk keeps what it has.
+    for (const QByteArray& line : bytes.split('\r')) {
+        if (line.size() > DatabaseFile::MaxLineBytes + 1) {
+            write.error = {LwError::Overflow,
+                           QStringLiteral("A name or command line is longer than %1 KiB")
+                               .arg(DatabaseFile::MaxLineBytes / 1024)};
+            return write;
+        }
+    }
     if (keepRejectedFirst) {
         write.error = DatabaseFile::keepRejected(path);
         if (write.error.number == LwError::FileNotFound)
@@ -28,7 +40,6 @@ DatabaseWrite writeDatabase(const QString& path, const SlotArray& items, bool au
         if (write.error.failed())
             return write;
     }
-    write.error = DatabaseFile::replace(
-        path, DatabaseFormat::write(items, autoStart, version, programFolder));
+    write.error = DatabaseFile::replace(path, bytes);
     return write;
 }

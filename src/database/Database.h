@@ -15,6 +15,11 @@ QString databasePath(const ModLanternwick& mod);
 struct DatabaseRead {
     DatabaseFormat::Content content;
     LwError error;
+    // A save in place that ended part-way was undone first: the file holds its old content.
+    bool restored = false;
+    // Why someone else may have written the file, or empty: its marked items are then not
+    // started unasked.
+    QString writableByOthers;
 };
 DatabaseRead readDatabase(const QString& path);
 

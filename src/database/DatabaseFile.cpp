@@ -1,29 +1,37 @@
 #include "database/DatabaseFile.h"
 
-#include "platform/FileAccess.h"
-
 namespace DatabaseFile {
 
-LwError readAll(const QString& path, QByteArray* bytes) {
+Read readAll(const QString& path) {
+    Read read;
     FileAccess::RegularFile file;
-    if (const LwError error = file.open(path); error.failed())
-        return error;
+    if (read.error = file.open(path); read.error.failed())
+        return read;
+    read.writableByOthers = file.writableByOthers();
     // The reader never looks past line 97, so nothing after its line end is read: a huge
-    // tail costs neither time nor memory. A line may be long, so the lines are what count.
+    // tail costs neither time nor memory, and a line that runs on is refused once too long.
     constexpr qint64 Chunk = 64 * 1024;
+    QByteArray& bytes = read.bytes;
     qsizetype lineEnds = 0;
-    qsizetype scanned = 0;
+    qsizetype lineStart = 0;
     while (lineEnds < LinesNeeded) {
-        const qsizetype before = bytes->size();
-        if (const LwError error = file.read(Chunk, bytes); error.failed())
-            return error;
-        if (bytes->size() == before)
+        const qsizetype before = bytes.size();
+        if (read.error = file.read(Chunk, &bytes); read.error.failed())
+            return read;
+        if (bytes.size() == before)
             break;
-        for (qsizetype i = scanned; i < bytes->size() && lineEnds < LinesNeeded; ++i)
-            lineEnds += bytes->at(i) == '\r';
-        scanned = bytes->size();
+        for (qsizetype i = before; i < bytes.size() && lineEnds < LinesNeeded; ++i) {
+            if (bytes.at(i) == '\r') {
+                ++lineEnds;
+                lineStart = i + 1;
+            }
+        }
+        if (lineEnds < LinesNeeded && bytes.size() - lineStart > MaxLineBytes) {
+            read.error = LwError::corrupted();
+            return read;
+        }
     }
-    return LwError::none();
+    return read;
 }
 
 LwError replace(const QString& path, const QByteArray& bytes) {
@@ -35,11 +43,15 @@ QString rejectedPath(const QString& path) {
 }
 
 LwError keepRejected(const QString& path) {
-    return FileAccess::copy(path, rejectedPath(path));
+    return FileAccess::keepCopy(path, rejectedPath(path));
 }
 
 void removeStaleTemporaries(const QString& path) {
     FileAccess::removeStaleTemporaries(path);
+}
+
+bool restoreInterruptedSave(const QString& path) {
+    return FileAccess::recoverInterruptedSave(path) == FileAccess::Recovery::Restored;
 }
 
 } // namespace DatabaseFile

@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/ThemeFiles.h"
 
 ItemIcons::ItemIcons(ApplicationIconLookup& lookup, Memory& memory, Clock& clock, int firstDelayMs,
                      QObject* parent)
@@ -38,8 +39,9 @@ QIcon ItemIcons::iconFor(const QString& commandLine) const {
 // Qt also finds a name as a picture in its fallback folders (/usr/share/pixmaps), where a
 // tray host that looks the name up in its own icon theme does not: such an icon goes out
 // as a picture without its name.
-QIcon ItemIcons::fromTheme(const QString& name) {
-    if (!QIcon::hasThemeIcon(name))
+QIcon ItemIcons::fromTheme(const QString& name, const QSet<QString>& unreadable) {
+    // Qt would open such a file here, in the window thread, and wait on it for good.
+    if (unreadable.contains(name) || !QIcon::hasThemeIcon(name))
         return {};
     const QStringList fallback = QIcon::fallbackSearchPaths();
     QIcon::setFallbackSearchPaths({});
@@ -74,6 +76,7 @@ void ItemIcons::startLookup() {
 void ItemIcons::takeResults(const QStringList& asked,
                             const QHash<QString, ApplicationIcons::Found>& found) {
     working_ = false;
+    const QSet<QString> unreadable = ThemeFiles::namesOfUnreadableFiles();
     for (const QString& line : asked) {
         const auto answer = found.constFind(line);
         if (answer == found.cend())
@@ -89,12 +92,12 @@ void ItemIcons::takeResults(const QStringList& asked,
                     answer->icon.mid(int(sizeof ApplicationIcons::dataPrefix) - 1).toLatin1())))
                 icon = QIcon(picture);
         } else if (!answer->icon.isEmpty()) {
-            icon = fromTheme(answer->icon);
+            icon = fromTheme(answer->icon, unreadable);
         }
         // No application with an icon: a theme icon named like the program will do.
         const QString program = ApplicationIcons::programName(key);
         if (icon.isNull() && !program.isEmpty())
-            icon = fromTheme(program);
+            icon = fromTheme(program, unreadable);
         icons_.insert(key, icon);
     }
     emit changed();

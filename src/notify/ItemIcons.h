@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include "platform/ApplicationIcons.h"
@@ -38,7 +39,7 @@ signals:
     void changed();
 
 private:
-    static QIcon fromTheme(const QString& name);
+    static QIcon fromTheme(const QString& name, const QSet<QString>& unreadable);
     void startLookup();
     void takeResults(const QStringList& asked,
                      const QHash<QString, ApplicationIcons::Found>& found);

@@ -8,6 +8,14 @@
 void LoadDatabase(ModLanternwick& mod, MenuModel& menu, Dialogs& dialogs) {
     const QString path = databasePath(mod);
     const DatabaseRead read = readDatabase(path);
+    mod.DatabaseWritableByOthers = read.writableByOthers;
+    if (read.restored)
+        dialogs.messageBox(QStringLiteral("The Lanternwick Database (\"") + path +
+                               QStringLiteral("\") Was Being Saved When Lanternwick Was "
+                                              "Stopped:\r\n\r\nIts previous content has been "
+                                              "put back."),
+                           QStringLiteral("Lanternwick - Warning!"), Dialogs::Icon::Information,
+                           Dialogs::Buttons::Ok);
     if (read.error.failed()) {
         const LwError& error = read.error;
         if (error.number != LwError::FileNotFound) {
@@ -43,8 +51,11 @@ void SaveDatabase(ModLanternwick& mod, const MenuModel& menu, Dialogs& dialogs,
                                               mod.ProgramFolder, mod.DatabaseRejected);
     if (write.rejectedKept)
         mod.DatabaseRejected = false;
-    if (!write.error.failed())
+    if (!write.error.failed()) {
+        // The items in force are now the ones the user confirmed.
+        mod.DatabaseWritableByOthers.clear();
         return;
+    }
     dialogs.messageBox(QStringLiteral("Lanternwick Database (\"") + path +
                            QStringLiteral("\") Can NOT Be Saved:\r\n\r\n") +
                            write.error.description + QLatin1Char('.'),

@@ -38,6 +38,11 @@ protected:
 // The folder's residence as this system keeps it.
 std::unique_ptr<Residence> makeResidence(const QString& programFolder);
 
-// Asks the copy that is resident for this folder to end and waits until it has. Empty when
-// none runs any more; else why it still runs, for a message.
-QString askResidentToQuit(const QString& programFolder);
+// Asks the copy that is resident for this folder to end and waits until it has. Ended: it
+// has; NoneAnswered: no copy could be reached (none runs, or it runs where this session's bus
+// does not reach it); StillRuns: it runs on. `why` says so for the two last.
+struct QuitAnswer {
+    enum Outcome { Ended, StillRuns, NoneAnswered } outcome = Ended;
+    QString why;
+};
+QuitAnswer askResidentToQuit(const QString& programFolder);

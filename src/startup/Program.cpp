@@ -67,6 +67,8 @@ bool Program::Main() {
 
     MenuModel& menu = tray->menu();
     LoadDatabase(mod, menu, dialogs_);
+    if (const QString withheld = autoStartWithheld(mod, databasePath(mod)); !withheld.isEmpty())
+        desktop_.notify(QStringLiteral("Lanternwick: AutoStart withheld"), withheld);
     if (HandOffAutoStart(
             mod, [this] { tray->mnuStartItem_Click(); }, [this] { tray->mnuQuitItem_Click(); }))
         return true;
@@ -96,7 +98,7 @@ void Program::startOnRequest() {
     // Not behind a box that waits for an answer: it would only stack more boxes.
     if (QGuiApplication::modalWindow())
         return;
-    if (mod.AutoStartOn)
+    if (mod.AutoStartOn && mod.DatabaseWritableByOthers.isEmpty())
         tray->mnuStartItem_Click();
     tray->popUpMenuOnRequest();
 }

@@ -42,11 +42,12 @@ int runLanternwick(int argc, char** argv) {
     // Needs no display: the uninstaller ends a running copy this way, from any terminal.
     if (Switches::isQuit(argumentString)) {
         QCoreApplication core(argc, argv);
-        const QString why = askResidentToQuit(Environment::programFolder());
-        if (why.isEmpty())
+        // 2 tells a script that nothing was reached, apart from a copy that would not end.
+        const QuitAnswer answer = askResidentToQuit(Environment::programFolder());
+        if (answer.outcome == QuitAnswer::Ended)
             return 0;
-        std::fprintf(stderr, "%s\n", qPrintable(why));
-        return 1;
+        std::fprintf(stderr, "%s\n", qPrintable(answer.why));
+        return answer.outcome == QuitAnswer::NoneAnswered ? 2 : 1;
     }
 
     QString missing = Environment::missingDesktop();

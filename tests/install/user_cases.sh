@@ -59,6 +59,14 @@ sh "$top/install.sh" "$nl_folder" >"$work/out" 2>&1 || status=$?
 [ -e "$nl_folder" ] && fail "a folder name with a line break was made"
 [ -e "$entry" ] && fail "a folder name with a line break was registered"
 
+# Nor can a name that is not UTF-8 text (desktop entries are UTF-8 only).
+bad_folder=$(printf '%s/bad\377name' "$base")
+status=0
+sh "$top/install.sh" "$bad_folder" >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "a folder name that is not UTF-8: status $status, not 2"
+[ -e "$bad_folder" ] && fail "a folder name that is not UTF-8 was made"
+[ -e "$entry" ] && fail "a folder name that is not UTF-8 was registered"
+
 # --- Folders that hold the user's own files: refused, and nothing changes.
 mine="$work/mine"
 mkdir -p "$mine/share/mydata"
@@ -106,11 +114,20 @@ mkdir -p "$kept/share/mydata"
 echo db >"$kept/share/mydata/db.sqlite"
 echo notes >"$kept/notes.txt"
 echo "edited by the user" >>"$kept/ReadMe.txt"
-for f in Lanternwick.ini Lanternwick.ini.rejected Lanternwick.ini.Ab12Cd; do echo items >"$kept/$f"; done
+for f in Lanternwick.ini Lanternwick.ini.rejected .Lanternwick.ini.lw-Ab12Cd Lanternwick.ini.Ab12Cd \
+    Lanternwick.ini.backup; do echo items >"$kept/$f"; done
+# A manifest that names files outside the folder and places install never writes (edited, or
+# planted): they stay, whatever their checksum.
+outside="$work/outside.txt"
+echo public >"$outside"
+sum=$(sha256sum <"$outside" | cut -d' ' -f1)
+printf 'F\t%s\t../../outside.txt\nF\t%s\t%s\nR\t%s\t%s\nI\t%s\t%s\n' "$sum" "$sum" "$outside" \
+    "$sum" "$outside" "$sum" "$outside" >>"$kept/install-manifest.txt"
 check "uninstall.sh --purge" sh "$kept/uninstall.sh" --purge
 left=$(cd "$kept" && find . -type f | LC_ALL=C sort | tr '\n' ' ')
-[ "$left" = "./ReadMe.txt ./notes.txt ./share/mydata/db.sqlite " ] ||
+[ "$left" = "./Lanternwick.ini.Ab12Cd ./Lanternwick.ini.backup ./ReadMe.txt ./notes.txt ./share/mydata/db.sqlite " ] ||
     fail "--purge should leave exactly the user's files, left: $left"
+[ -f "$outside" ] || fail "uninstall removed a file outside the folder that the manifest named"
 
 # --- A running copy is asked to end before its files go.
 running="$work/running/lanternwick"
@@ -137,6 +154,27 @@ fi
 wait "$program_pid" 2>/dev/null || true
 [ -e "$running" ] && fail "uninstall left the running copy's folder"
 kill "$bus_pid"
+
+# --- A running copy that the session bus does not reach (another session, or none here):
+# --quit says so with status 2, and uninstall removes nothing while the program runs.
+unset DBUS_SESSION_BUS_ADDRESS
+check "install for an unreachable copy" sh "$top/install.sh" "$running"
+QT_QPA_PLATFORM=offscreen "$running/lanternwick" >"$work/program.out" 2>&1 &
+program_pid=$!
+started() { [ "$(readlink "/proc/$program_pid/exe" 2>/dev/null)" = "$running/lanternwick" ]; }
+wait_for started || fail "the unreachable copy did not start"
+status=0
+"$running/lanternwick" --quit >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "--quit that reached no copy: status $status, not 2"
+status=0
+sh "$running/uninstall.sh" >"$work/out" 2>&1 || status=$?
+[ "$status" -eq 1 ] || fail "uninstall beside an unreachable running copy: status $status, not 1"
+grep -q "could not be asked to end" "$work/out" || fail "uninstall did not say why: $(cat "$work/out")"
+[ -x "$running/lanternwick" ] || fail "uninstall removed the program of a copy that runs"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+check "uninstall once the copy has ended" sh "$running/uninstall.sh"
+[ -e "$running" ] && fail "uninstall left the folder of the ended copy"
 
 [ "$failures" -eq 0 ] && echo "ordinary-user install cases passed"
 exit "$failures"

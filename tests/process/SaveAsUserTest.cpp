@@ -180,9 +180,9 @@ TEST_P(CreateMode, TheNewFileIsTheOwnersAloneUntilComplete) {
     ::umask(oldMask);
     ASSERT_EQ(run.exitCode, 0) << run.boxes.toStdString();
     const QString log = QString::fromLocal8Bit(TempFolder::readFile(trace));
-    const QRegularExpression created(
-        QStringLiteral("open(at)?\\(.*Lanternwick\\.ini\\.[A-Za-z0-9]{6}\", [^)]*O_CREAT[^)]*, "
-                       "(0[0-7]+)\\)"));
+    const QRegularExpression created(QStringLiteral(
+        "open(at)?\\(.*\\.Lanternwick\\.ini\\.lw-[A-Za-z0-9]{6}\", [^)]*O_CREAT[^)]*, "
+        "(0[0-7]+)\\)"));
     const QRegularExpressionMatch match = created.match(log);
     ASSERT_TRUE(match.hasMatch()) << log.toStdString();
     EXPECT_EQ(match.captured(2).toUInt(nullptr, 8) & 077, 0u)
@@ -197,31 +197,50 @@ INSTANTIATE_TEST_SUITE_P(Modes, CreateMode,
                                            CreateModeCase{"group-readable file", 0640, 077, 0640},
                                            CreateModeCase{"file for everyone", 0666, 022, 0666}));
 
+// Only what a save names its temporary file is taken: never a file that a person named, never
+// another user's, never through a link, and beside a linked database only the save's own.
 TEST(StaleSaves, OnlyTheUsersOwnLeftoversOfTheDatabaseAreRemoved) {
     TempFolder folder;
+    TempFolder elsewhere;
     const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
-    folder.write(QStringLiteral("Lanternwick.ini"), "items");
-    const QStringList stale = {QStringLiteral("Lanternwick.ini.a1B2c3"),
-                               QStringLiteral("Lanternwick.ini.ZZZZZZ")};
+    elsewhere.write(QStringLiteral("items.ini"), "items");
+    ASSERT_TRUE(QFile::link(elsewhere.file(QStringLiteral("items.ini")), db));
+    const QStringList stale = {QStringLiteral(".items.ini.lw-a1B2c3"),
+                               QStringLiteral(".items.ini.lw-ZZZZZZ")};
     const QStringList kept = {
-        QStringLiteral("Lanternwick.ini.rejected"), QStringLiteral("Lanternwick.ini.abc"),
-        QStringLiteral("Lanternwick.ini.abcdefg"),  QStringLiteral("Lanternwick.ini.ab-def"),
-        QStringLiteral("Other.ini.abcdef"),         QStringLiteral("notes.txt")};
+        QStringLiteral("items.ini.backup"),      QStringLiteral("items.ini.v2copy"),
+        QStringLiteral("items.ini.Abc123"),      QStringLiteral(".items.ini.lw-abc"),
+        QStringLiteral(".items.ini.lw-abcdefg"), QStringLiteral(".items.ini.lw-ab-def"),
+        QStringLiteral(".Other.ini.lw-abcdef"),  QStringLiteral("notes.txt")};
     for (const QString& name : stale + kept)
+        elsewhere.write(name, "x");
+    // The program's folder holds only the link: files there named after the database stay.
+    const QStringList keptHere = {QStringLiteral("Lanternwick.ini.backup"),
+                                  QStringLiteral("Lanternwick.ini.Abc123"),
+                                  QStringLiteral(".Lanternwick.ini.lw-abcdef")};
+    for (const QString& name : keptHere)
         folder.write(name, "x");
-    // Not a file, and another user's file: both stay.
-    QDir(folder.path()).mkdir(QStringLiteral("Lanternwick.ini.folder"));
+    // Not a file, a link to a file of the user's, and another user's file: all stay.
+    QDir(elsewhere.path()).mkdir(QStringLiteral(".items.ini.lw-folder"));
+    elsewhere.write(QStringLiteral("precious"), "x");
+    ASSERT_TRUE(QFile::link(elsewhere.file(QStringLiteral("precious")),
+                            elsewhere.file(QStringLiteral(".items.ini.lw-linked"))));
     QStringList alsoKept = kept;
-    alsoKept << QStringLiteral("Lanternwick.ini.folder");
+    alsoKept << QStringLiteral(".items.ini.lw-folder") << QStringLiteral(".items.ini.lw-linked")
+             << QStringLiteral("precious");
     if (::geteuid() == 0) {
-        folder.write(QStringLiteral("Lanternwick.ini.theirs"), "x");
-        setOwnerAndMode(folder.file(QStringLiteral("Lanternwick.ini.theirs")), Nobody, 0600);
-        alsoKept << QStringLiteral("Lanternwick.ini.theirs");
+        elsewhere.write(QStringLiteral(".items.ini.lw-theirs"), "x");
+        setOwnerAndMode(elsewhere.file(QStringLiteral(".items.ini.lw-theirs")), Nobody, 0600);
+        alsoKept << QStringLiteral(".items.ini.lw-theirs");
     }
     DatabaseFile::removeStaleTemporaries(db);
     for (const QString& name : stale)
-        EXPECT_FALSE(QFile::exists(folder.file(name))) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(elsewhere.file(name))) << name.toStdString();
     for (const QString& name : alsoKept)
-        EXPECT_TRUE(QFileInfo::exists(folder.file(name))) << name.toStdString();
-    EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")), "items");
+        EXPECT_TRUE(QFileInfo(elsewhere.file(name)).exists() ||
+                    QFileInfo(elsewhere.file(name)).isSymLink())
+            << name.toStdString();
+    for (const QString& name : keptHere)
+        EXPECT_TRUE(QFile::exists(folder.file(name))) << name.toStdString();
+    EXPECT_EQ(elsewhere.read(QStringLiteral("items.ini")), "items");
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <unistd.h>
 
 #include "core/MenuModel.h"
 
@@ -21,23 +24,31 @@ inline SlotArray saverSlots(bool large) {
 struct SaverOnce {
     int exitCode = -1;
     QString boxes; // every box's text, one after another
+    QTemporaryDir stateHome{QStringLiteral(LW_TEST_TMP "/state-XXXXXX")};
 
-    SaverOnce(const QString& folder, bool asNobody, const QStringList& prefix = {}) {
+    SaverOnce(const QString& folder, bool asNobody, const QStringList& prefix = {},
+              const char* mode = "once", const QString& state = {}) {
         QStringList command = prefix;
         if (asNobody)
             command << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
                     << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
-        command << QStringLiteral(LW_SAVER_PATH) << folder << QStringLiteral("once");
+        command << QStringLiteral(LW_SAVER_PATH) << folder << QString::fromLatin1(mode);
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!prefix.isEmpty()) {
             // LeakSanitizer stops the threads through ptrace, which a tracer already holds.
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("ASAN_OPTIONS"),
-                       env.value(QStringLiteral("ASAN_OPTIONS")) +
-                           QStringLiteral(":detect_leaks=0"));
-            run.setProcessEnvironment(env);
+            env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) +
+                                                           QStringLiteral(":detect_leaks=0"));
         }
+        // The user's private state (where a save in place keeps the old content) is theirs.
+        if (asNobody) {
+            const QString home = state.isEmpty() ? stateHome.path() : state;
+            if (::chown(QFile::encodeName(home).constData(), 65534, 65534) != 0)
+                return;
+            env.insert(QStringLiteral("XDG_STATE_HOME"), home);
+        }
+        run.setProcessEnvironment(env);
         run.start(command.takeFirst(), command);
         if (run.waitForFinished(60000) && run.exitStatus() == QProcess::NormalExit)
             exitCode = run.exitCode();

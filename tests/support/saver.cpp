@@ -4,6 +4,7 @@
 //                       standard output after each save that has completed
 //   saver FOLDER once   reads the database as start-up does, then saves the larger content
 //                       once; every box shown is printed on standard output
+//   saver FOLDER read   only reads the database as start-up does, printing every box
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
     mod.AppFolder = mod.ProgramFolder + QLatin1Char('/');
     MenuModel menu;
     PrintingDialogs dialogs;
+    if (std::strcmp(argv[2], "read") == 0) {
+        LoadDatabase(mod, menu, dialogs);
+        return dialogs.boxes > 0 ? 1 : 0;
+    }
     if (std::strcmp(argv[2], "once") == 0) {
         LoadDatabase(mod, menu, dialogs);
         fill(menu, mod, true);

@@ -344,10 +344,10 @@ TEST_F(DatabaseFixture, NothingPastTheLastLineIsRead) {
     folder.write(QStringLiteral("Lanternwick.ini"), valid);
     // A hole of 1 GiB after the last line costs no disk space, but would be read whole.
     ASSERT_TRUE(QFile::resize(db, qint64(1) << 30));
-    QByteArray bytes;
-    EXPECT_FALSE(DatabaseFile::readAll(db, &bytes).failed());
-    EXPECT_TRUE(bytes.startsWith(valid));
-    EXPECT_LE(bytes.size(), valid.size() + 64 * 1024);
+    const DatabaseFile::Read read = DatabaseFile::readAll(db);
+    EXPECT_FALSE(read.error.failed());
+    EXPECT_TRUE(read.bytes.startsWith(valid));
+    EXPECT_LE(read.bytes.size(), valid.size() + 64 * 1024);
     LoadDatabase(mod, menu, dialogs);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(menu.mnuItems[0].Caption, QStringLiteral("Editor"));

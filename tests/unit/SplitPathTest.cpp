@@ -35,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Paths, SplitPathCases,
     ::testing::Values(SplitCase{"C:\\Tools\\app.exe", "C:\\Tools\\", "app.exe"},
-                      SplitCase{"  C:\\Program Files\\App\\app.exe -x ",
-                                "C:\\Program Files\\App\\", "app.exe -x"},
+                      SplitCase{"  C:\\Program Files\\App\\app.exe -x ", "C:\\Program Files\\App\\",
+                                "app.exe -x"},
                       SplitCase{"C:\\app.exe", "C:\\", "app.exe"},
                       SplitCase{"C:\\Tools\\", "C:\\Tools\\", ""},
                       SplitCase{"app.exe", "", "app.exe"}, SplitCase{"", "", ""},

@@ -43,14 +43,21 @@ TEST(TextRules, TrimmingRemovesSpacesOnly) {
 }
 
 // What a menu shows of a name: nothing that moves, hides or reverses other text.
-TEST(TextRules, AShownLabelDropsControlAndBidirectionalCharacters) {
+TEST(TextRules, AShownLabelDropsControlAndInvisibleCharacters) {
     const QString name = QStringLiteral("a\tb\x01"
                                         "c\x7f"
                                         "\u0085d\u202Eexe.txt\u2066e\u2069\u200Ff");
-    EXPECT_EQ(TextRules::shownLabel(name), QStringLiteral("abcdexe.txte\u200Ff"));
-    // Letters of any script stay, also those written right to left.
-    EXPECT_EQ(TextRules::shownLabel(QStringLiteral("Caf\u00e9 \u05e9\u05dc\u05d5\u05dd")),
-              QStringLiteral("Caf\u00e9 \u05e9\u05dc\u05d5\u05dd"));
+    EXPECT_EQ(TextRules::shownLabel(name), QStringLiteral("abcdexe.txtef"));
+    // The other invisible format characters (marks, zero-width ones, a tag character beyond
+    // the first plane) and the separators that would draw a second line.
+    const QString invisible = QStringLiteral("p\u200Eq\u061Cr\u200Bs\uFEFFt\u2028u\u2029v") +
+                              QString::fromUcs4(U"\U000E0041w");
+    EXPECT_EQ(TextRules::shownLabel(invisible), QStringLiteral("pqrstuvw"));
+    // Letters of any script stay, also those written right to left and beyond the first
+    // plane, and a byte that did not decode stays visible as what stands for it.
+    const QString letters = QStringLiteral("Caf\u00e9 \u05e9\u05dc\u05d5\u05dd ") +
+                            QString::fromUcs4(U"\U0001F600") + QChar(0xDCFF);
+    EXPECT_EQ(TextRules::shownLabel(letters), letters);
 }
 
 TEST(TextRules, HalvesGoToTheEvenNeighbour) {

@@ -18,10 +18,10 @@
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
 #include "database/DatabaseFormat.h"
-#include "notify/TrayController.h"
 #include "notify/ItemIcons.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
+#include "notify/TrayController.h"
 #include "options/FrmLanternwick.h"
 #include "startup/Program.h"
 
@@ -167,13 +167,13 @@ class StaleSavesAtStart : public ProgramFixture, public ::testing::WithParamInte
 TEST_P(StaleSavesAtStart, AreRemovedByTheResidentCopyOnly) {
     const StaleCase& c = GetParam();
     writeDatabase(c.autoStart);
-    folder.write(QStringLiteral("Lanternwick.ini.Ab12Cd"), "half a save");
-    folder.write(QStringLiteral("notes.txt"), "the user's");
+    folder.write(QStringLiteral(".Lanternwick.ini.lw-Ab12Cd"), "half a save");
+    folder.write(QStringLiteral("Lanternwick.ini.Ab12Cd"), "the user's");
     residence.resident = c.resident;
     auto program = make(QString::fromLatin1(c.argument));
     program->Main();
-    EXPECT_EQ(QFile::exists(folder.file(QStringLiteral("Lanternwick.ini.Ab12Cd"))), !c.removed);
-    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("notes.txt"))));
+    EXPECT_EQ(QFile::exists(folder.file(QStringLiteral(".Lanternwick.ini.lw-Ab12Cd"))), !c.removed);
+    EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("Lanternwick.ini.Ab12Cd"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, StaleSavesAtStart,

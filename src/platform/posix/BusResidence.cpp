@@ -124,26 +124,28 @@ void BusResidence::Quit() {
                                   "messages, then try again."));
 }
 
-QString BusResidence::askToQuit(const QString& programFolder, const QDBusConnection& bus) {
+QuitAnswer BusResidence::askToQuit(const QString& programFolder, const QDBusConnection& bus) {
     if (!bus.isConnected() || !bus.interface())
-        return {}; // no session bus: no copy of this session can be reached, nor run resident
+        return {QuitAnswer::NoneAnswered,
+                QStringLiteral("No session bus: no running Lanternwick can be reached.")};
     const QString service = serviceName(programFolder);
     QDBusServiceWatcher watcher(service, bus, QDBusServiceWatcher::WatchForUnregistration);
     QEventLoop loop;
     QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &loop, &QEventLoop::quit);
     if (!bus.interface()->isServiceRegistered(service).value())
-        return {};
+        return {QuitAnswer::NoneAnswered,
+                QStringLiteral("No Lanternwick from this folder runs on this session bus.")};
     const QDBusMessage ask =
         QDBusMessage::createMethodCall(service, objectPath, interfaceName, QStringLiteral("Quit"));
     const QDBusMessage answer = bus.call(ask, QDBus::Block, answerMs);
     if (answer.type() == QDBusMessage::ErrorMessage &&
         answer.errorName() != QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
-        return answer.errorMessage();
+        return {QuitAnswer::StillRuns, answer.errorMessage()};
     QTimer::singleShot(endingMs, &loop, &QEventLoop::quit);
     if (bus.interface()->isServiceRegistered(service).value())
         loop.exec();
     if (bus.interface()->isServiceRegistered(service).value())
-        return QStringLiteral("Lanternwick did not end.");
+        return {QuitAnswer::StillRuns, QStringLiteral("Lanternwick did not end.")};
     return {};
 }
 
@@ -151,6 +153,6 @@ std::unique_ptr<Residence> makeResidence(const QString& programFolder) {
     return std::make_unique<BusResidence>(programFolder);
 }
 
-QString askResidentToQuit(const QString& programFolder) {
+QuitAnswer askResidentToQuit(const QString& programFolder) {
     return BusResidence::askToQuit(programFolder);
 }

@@ -24,10 +24,9 @@ public:
     // The bus name of the folder's resident copy.
     static QString serviceName(const QString& programFolder);
 
-    // Asks the folder's resident copy to end and waits until it has. Empty when none runs
-    // any more; else why it still runs, for a message.
-    static QString askToQuit(const QString& programFolder,
-                             const QDBusConnection& bus = QDBusConnection::sessionBus());
+    // Asks the folder's resident copy to end and waits until it has (askResidentToQuit).
+    static QuitAnswer askToQuit(const QString& programFolder,
+                                const QDBusConnection& bus = QDBusConnection::sessionBus());
 
 public slots:
     Q_SCRIPTABLE void PopUpMenu();

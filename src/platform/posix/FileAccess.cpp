@@ -1,86 +1,31 @@
 #include "platform/FileAccess.h"
 
-#include "platform/OsError.h"
-
 #include "platform/LocalText.h"
+#include "platform/OsError.h"
+#include "platform/posix/FilePlaces.h"
+#include "platform/posix/InPlaceSave.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
-#include <vector>
 
 namespace FileAccess {
 namespace {
+
+using FilePlaces::Place;
 
 LwError lastError() {
     return OsError::fromErrno(errno);
 }
 
-// The folder part of a path, for the temporary file and for syncing the rename.
-QByteArray folderOf(const QByteArray& path) {
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
-
-// A link is followed to the file it names, so that the link itself stays in place.
-QByteArray resolved(const QByteArray& path) {
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return path;
-    char target[PATH_MAX];
-    return ::realpath(path.constData(), target) ? QByteArray(target) : path;
-}
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-// Extended attributes carry the ACL (system.posix_acl_access) and the user's own labels.
-// One that may not be set here (trusted.*, security.* without the right) is left behind,
-// as copying a file would.
-void copyAttributes(const QByteArray& from, int to) {
-    const ssize_t listSize = ::listxattr(from.constData(), nullptr, 0);
-    if (listSize <= 0)
-        return;
-    std::vector<char> names(static_cast<size_t>(listSize));
-    const ssize_t got = ::listxattr(from.constData(), names.data(), names.size());
-    if (got <= 0)
-        return;
-    for (ssize_t at = 0; at < got;) {
-        const char* name = names.data() + at;
-        at += static_cast<ssize_t>(std::strlen(name)) + 1;
-        const ssize_t valueSize = ::getxattr(from.constData(), name, nullptr, 0);
-        if (valueSize < 0)
-            continue;
-        std::vector<char> value(static_cast<size_t>(valueSize) + 1);
-        const ssize_t read = ::getxattr(from.constData(), name, value.data(), value.size());
-        if (read >= 0)
-            ::fsetxattr(to, name, value.data(), static_cast<size_t>(read), 0);
-    }
-}
+// The most the program reads of a file it did not write itself when it keeps the old content
+// of a file written in place.
+constexpr qint64 InPlaceLimit = 256 * 1024 * 1024;
 
 // The mode that a file made now would get: 0666 less the umask. The kernel tells the umask
 // without changing it; elsewhere it is read the only way there is.
@@ -97,42 +42,48 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// Whose owner, mode, ACL and attributes a new file takes: the file it replaces or copies.
+// Whose owner, mode, ACL and attributes a new file takes: the file it replaces or copies,
+// open for reading where it may be read (else its ACL and attributes stay behind).
 struct Model {
     bool exists = false;
     struct stat st {};
-    QByteArray path;
+    int fd = -1;
+    Model() = default;
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+    ~Model() {
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
-Model modelOf(const QByteArray& path) {
-    Model model;
-    model.path = path;
-    model.exists = ::stat(path.constData(), &model.st) == 0;
-    return model;
-}
-
-// A new file beside the target, created exclusively so that nothing else is overwritten, and
-// readable by its owner alone until it is complete.
-int createBeside(const QByteArray& target, mode_t mode, QByteArray* tempPath) {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray name = target + '.';
-        for (int i = 0; i < 6; ++i)
-            name += letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
-        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            *tempPath = name;
-            return fd;
-        }
+LwError modelOf(const Place& place, Model* model) {
+    model->fd = place.open(O_RDONLY | O_NONBLOCK);
+    if (model->fd >= 0) {
+        model->exists = ::fstat(model->fd, &model->st) == 0;
+    } else if (errno == ELOOP) {
+        return {LwError::PermissionDenied, QStringLiteral("The file became a link meanwhile")};
+    } else {
+        model->exists = place.status(&model->st);
     }
-    errno = EEXIST;
-    return -1;
+    if (model->exists && !S_ISREG(model->st.st_mode))
+        return OsError::notAFile(S_ISDIR(model->st.st_mode));
+    return LwError::none();
 }
 
-bool isTemporaryName(const QByteArray& entry, const QByteArray& base) {
-    if (entry.size() != base.size() + 7 || !entry.startsWith(base) || entry[base.size()] != '.')
+// The temporary files of saves: a name no person gives a file, so that the clean-up at start
+// can only ever find what a save left.
+constexpr char TemporaryMark[] = ".lw-";
+
+QByteArray temporaryPrefix(const QByteArray& name) {
+    return '.' + name + TemporaryMark;
+}
+
+bool isTemporaryName(const QByteArray& entry, const QByteArray& name) {
+    const QByteArray prefix = temporaryPrefix(name);
+    if (entry.size() != prefix.size() + 6 || !entry.startsWith(prefix))
         return false;
-    for (qsizetype i = base.size() + 1; i < entry.size(); ++i) {
+    for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
         const char c = entry[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
@@ -140,35 +91,45 @@ bool isTemporaryName(const QByteArray& entry, const QByteArray& base) {
     return true;
 }
 
-void syncFolder(const QByteArray& folder) {
-    // Makes the rename itself durable. Where a file system cannot sync a folder the new
-    // file is already in place and its content on disk, so that is no failure.
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    (void)::fsync(fd);
-    ::close(fd);
+// A new file beside the target, created exclusively so that nothing else is overwritten, and
+// readable by its owner alone until it is complete.
+int createBeside(const Place& target, QByteArray* tempName) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QByteArray name = temporaryPrefix(target.name());
+        for (int i = 0; i < 6; ++i)
+            name += letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
+        const int fd = ::openat(target.folderFd(), name.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) {
+            *tempName = name;
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Why a new file beside the target did not take the old one's place.
 enum class Beside { Done, Failed, NotHere };
 
 // Writes a new file beside target with fill(), makes it durable, gives it the model's owner,
-// mode, ACL and attributes and renames it over target. NotHere: the folder does not let the
-// file be made, or the file could not have kept the model's owner; nothing was changed.
-Beside writeBeside(const QByteArray& target, const Model& model,
-                   const std::function<bool(int)>& fill, LwError* error) {
-    const mode_t privateMode = model.exists ? (model.st.st_mode & S_IRWXU) : 0600;
+// ACL and attributes before the first byte and its full mode once complete, and renames it over
+// target. NotHere: the folder does not let the file be made, or the file could not have kept
+// the model's owner; nothing was changed.
+Beside writeBeside(const Place& target, const Model& model, const std::function<bool(int)>& fill,
+                   LwError* error) {
     QByteArray temp;
-    const int fd = createBeside(target, privateMode, &temp);
+    const int fd = createBeside(target, &temp);
     if (fd < 0) {
         const int e = errno;
         *error = OsError::fromErrno(e);
         return e == EACCES || e == EPERM ? Beside::NotHere : Beside::Failed;
     }
+    const int folder = target.folderFd();
     const auto fail = [&](int e) {
         ::close(fd);
-        ::unlink(temp.constData());
+        ::unlinkat(folder, temp.constData(), 0);
         *error = OsError::fromErrno(e);
         return Beside::Failed;
     };
@@ -179,9 +140,13 @@ Beside writeBeside(const QByteArray& target, const Model& model,
     if (model.exists && (made.st_uid != model.st.st_uid || made.st_gid != model.st.st_gid) &&
         ::fchown(fd, model.st.st_uid, model.st.st_gid) != 0) {
         ::close(fd);
-        ::unlink(temp.constData());
+        ::unlinkat(folder, temp.constData(), 0);
         return Beside::NotHere;
     }
+    // The ACL before any byte: while the file is written, nobody may open it whom the old
+    // file's ACL shuts out (the mode so far has no group or other bits).
+    if (model.fd >= 0)
+        FilePlaces::copyAttributes(model.fd, fd);
     // Every byte must reach the disk before the rename: a full disk, a quota or an I/O
     // error shows up in write, in fsync or in close, and each keeps the old file.
     if (!fill(fd) || ::fsync(fd) != 0)
@@ -189,64 +154,54 @@ Beside writeBeside(const QByteArray& target, const Model& model,
     // Only the complete file becomes readable to others, as the old one was.
     if (::fchmod(fd, model.exists ? (model.st.st_mode & 07777) : newFileMode()) != 0)
         return fail(errno);
-    if (model.exists)
-        copyAttributes(model.path, fd);
-    if (::close(fd) != 0 || ::rename(temp.constData(), target.constData()) != 0) {
+    if (::close(fd) != 0 ||
+        ::renameat(folder, temp.constData(), folder, target.name().constData()) != 0) {
         *error = lastError();
-        ::unlink(temp.constData());
+        ::unlinkat(folder, temp.constData(), 0);
         return Beside::Failed;
     }
-    syncFolder(folderOf(target));
+    FilePlaces::syncFolder(folder);
     return Beside::Done;
 }
 
-bool readWhole(int fd, QByteArray* bytes) {
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            return true;
-        bytes->append(buffer, got);
-    }
-}
-
-bool writeAllAt(int fd, const QByteArray& bytes) {
-    return ::lseek(fd, 0, SEEK_SET) == 0 && writeAll(fd, bytes) &&
-           ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
-}
-
-// For a file that may be written where no new file may be made beside it: the old content
-// is kept in memory and put back if any step fails, so the file ends old or new.
-LwError writeInPlace(const QByteArray& target, const QByteArray& bytes) {
-    const int fd = ::open(target.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+// For a file that may be written where no new file may be made beside it: the old content is
+// kept in the user's private copy, synced, before the first byte, and put back if any step
+// fails, so that the file ends old or new even after a kill (recoverInterruptedSave).
+LwError writeInPlace(const Place& target, const QByteArray& bytes) {
+    const int fd = target.open(O_RDWR | O_NONBLOCK);
     if (fd < 0)
         return lastError();
     struct stat st {};
     QByteArray old;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !readWhole(fd, &old)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !FilePlaces::readWhole(fd, &old, InPlaceLimit)) {
         const LwError error = S_ISREG(st.st_mode) || st.st_mode == 0
                                   ? lastError()
                                   : OsError::notAFile(S_ISDIR(st.st_mode));
         ::close(fd);
         return error;
     }
-    if (writeAllAt(fd, bytes)) {
-        if (::close(fd) == 0)
+    InPlaceSave::KeptCopy kept;
+    if (const LwError error = kept.keep(st, target.path(), old, bytes); error.failed()) {
+        ::close(fd);
+        return error;
+    }
+    if (FilePlaces::writeAllAt(fd, bytes)) {
+        if (::close(fd) == 0) {
+            kept.drop();
             return LwError::none();
-        const LwError error = lastError();
-        const int again = ::open(target.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (again >= 0) {
-            (void)writeAllAt(again, old);
-            ::close(again);
         }
+        const LwError error = lastError();
+        const int again = target.open(O_WRONLY);
+        if (again >= 0 && FilePlaces::writeAllAt(again, old))
+            kept.drop();
+        if (again >= 0)
+            ::close(again);
         return error;
     }
     const LwError error = lastError();
-    (void)writeAllAt(fd, old);
+    if (FilePlaces::writeAllAt(fd, old))
+        kept.drop();
     ::close(fd);
     return error;
 }
@@ -259,9 +214,11 @@ RegularFile::~RegularFile() {
 }
 
 LwError RegularFile::open(const QString& path) {
-    const QByteArray name = LocalText::encode(path);
+    Place place;
+    if (const LwError error = FilePlaces::locate(LocalText::encode(path), &place); error.failed())
+        return error;
     // Without O_NONBLOCK, opening a FIFO would wait for a writer that never comes.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = place.open(O_RDONLY | O_NONBLOCK);
     if (fd < 0)
         return lastError();
     struct stat st {};
@@ -275,6 +232,7 @@ LwError RegularFile::open(const QString& path) {
         return OsError::notAFile(S_ISDIR(st.st_mode));
     }
     handle_ = fd;
+    size_ = st.st_size;
     return LwError::none();
 }
 
@@ -301,15 +259,23 @@ LwError RegularFile::read(qint64 maxBytes, QByteArray* bytes) {
     return LwError::none();
 }
 
+QString RegularFile::writableByOthers() const {
+    return FilePlaces::writableByOthers(static_cast<int>(handle_));
+}
+
 LwError replace(const QString& path, const QByteArray& bytes) {
-    const QByteArray target = resolved(LocalText::encode(path));
-    const Model old = modelOf(target);
+    Place target;
+    if (const LwError error = FilePlaces::locate(LocalText::encode(path), &target); error.failed())
+        return error;
+    Model old;
+    if (const LwError error = modelOf(target, &old); error.failed())
+        return error;
     // A rename would replace a read-only file, which its owner made read-only to keep it:
     // honour the mark even where the rights would allow the write (as for the superuser).
     if (old.exists && !(old.st.st_mode & S_IWUSR))
         return OsError::fromErrno(EACCES);
     LwError error;
-    const auto fill = [&bytes](int fd) { return writeAll(fd, bytes); };
+    const auto fill = [&bytes](int fd) { return FilePlaces::writeAll(fd, bytes); };
     switch (writeBeside(target, old, fill, &error)) {
     case Beside::Done:
         return LwError::none();
@@ -325,56 +291,85 @@ LwError replace(const QString& path, const QByteArray& bytes) {
     return writeInPlace(target, bytes);
 }
 
-LwError copy(const QString& from, const QString& to) {
-    RegularFile file;
-    if (const LwError error = file.open(from); error.failed())
+LwError keepCopy(const QString& from, const QString& to) {
+    RegularFile source;
+    if (const LwError error = source.open(from); error.failed())
         return error;
-    const int in = static_cast<int>(file.handle_);
-    Model model;
-    model.path = resolved(LocalText::encode(from));
-    model.exists = ::fstat(in, &model.st) == 0;
-    if (!model.exists)
+    const int in = static_cast<int>(source.handle_);
+    struct stat st {};
+    if (::fstat(in, &st) != 0)
         return lastError();
-    // The copy belongs to whoever makes it where the original's owner cannot be kept.
-    if (::geteuid() != 0) {
-        model.st.st_uid = ::geteuid();
-        model.st.st_gid = ::getegid();
+    Place copy;
+    if (const LwError error = FilePlaces::locate(LocalText::encode(to), &copy, false);
+        error.failed())
+        return error;
+    // Only an older copy of the user's own gives way; whatever else holds the name stays.
+    struct stat there {};
+    if (copy.status(&there)) {
+        if (!S_ISREG(there.st_mode) || there.st_uid != ::geteuid())
+            return {LwError::PermissionDenied,
+                    QStringLiteral("%1 is in the way: it is not a file of yours")
+                        .arg(LocalText::decode(copy.name()))};
+        if (::unlinkat(copy.folderFd(), copy.name().constData(), 0) != 0)
+            return lastError();
     }
-    const auto fill = [in](int out) {
-        char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t got = ::read(in, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return got == 0;
-            if (!writeAll(out, QByteArray::fromRawData(buffer, got)))
-                return false;
+    const int out = copy.open(O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (out < 0)
+        return lastError();
+    FilePlaces::copyAttributes(in, out);
+    bool copied = true;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
         }
-    };
-    LwError error;
-    if (writeBeside(resolved(LocalText::encode(to)), model, fill, &error) == Beside::Done)
-        return LwError::none();
-    return error.failed() ? error : OsError::fromErrno(EPERM);
+        if (!FilePlaces::writeAll(out, buffer, got)) {
+            copied = false;
+            break;
+        }
+    }
+    if (!copied || ::fsync(out) != 0 || ::fchmod(out, st.st_mode & 0777) != 0 ||
+        ::close(out) != 0) {
+        const LwError error = lastError();
+        ::close(out);
+        ::unlinkat(copy.folderFd(), copy.name().constData(), 0);
+        return error;
+    }
+    FilePlaces::syncFolder(copy.folderFd());
+    return LwError::none();
 }
 
 void removeStaleTemporaries(const QString& path) {
-    const QByteArray target = resolved(LocalText::encode(path));
-    const QByteArray folder = folderOf(target);
-    const QByteArray base = target.mid(target.lastIndexOf('/') + 1);
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
+    Place target;
+    if (FilePlaces::locate(LocalText::encode(path), &target).failed())
         return;
-    const int dirFd = ::dirfd(dir);
+    const int folderFd = ::dup(target.folderFd());
+    DIR* dir = folderFd >= 0 ? ::fdopendir(folderFd) : nullptr;
+    if (!dir) {
+        if (folderFd >= 0)
+            ::close(folderFd);
+        return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
-        if (!isTemporaryName(QByteArray(entry->d_name), base))
+        if (!isTemporaryName(QByteArray(entry->d_name), target.name()))
             continue;
         struct stat st {};
-        if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            st.st_uid == ::geteuid())
-            ::unlinkat(dirFd, entry->d_name, 0);
+        if (::fstatat(target.folderFd(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlinkat(target.folderFd(), entry->d_name, 0);
     }
     ::closedir(dir);
+}
+
+Recovery recoverInterruptedSave(const QString& path) {
+    Place target;
+    if (FilePlaces::locate(LocalText::encode(path), &target).failed())
+        return Recovery::Nothing;
+    return InPlaceSave::recover(target);
 }
 
 } // namespace FileAccess

@@ -9,8 +9,8 @@
 #include <QPointer>
 
 #include "platform/PressPlace.h"
-#include "tray/DBusMenuExporter.h"
 #include "platform/posix/SessionBus.h"
+#include "tray/DBusMenuExporter.h"
 #include "tray/StatusNotifierItem.h"
 
 namespace {

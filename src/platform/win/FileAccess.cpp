@@ -26,6 +26,7 @@ LwError RegularFile::open(const QString& path) {
         return error;
     }
     handle_ = reinterpret_cast<qintptr>(file);
+    size_ = file->size();
     return LwError::none();
 }
 
@@ -35,6 +36,11 @@ LwError RegularFile::read(qint64 maxBytes, QByteArray* bytes) {
     if (file->error() != QFileDevice::NoError)
         return OsError::fromFile(*file);
     return LwError::none();
+}
+
+QString RegularFile::writableByOthers() const {
+    // The program folder is the user's own (not under Program Files): Windows ACLs are not read.
+    return {};
 }
 
 LwError replace(const QString& path, const QByteArray& bytes) {
@@ -58,7 +64,7 @@ LwError replace(const QString& path, const QByteArray& bytes) {
     return LwError::none();
 }
 
-LwError copy(const QString& from, const QString& to) {
+LwError keepCopy(const QString& from, const QString& to) {
     RegularFile file;
     if (const LwError error = file.open(from); error.failed())
         return error;
@@ -84,6 +90,11 @@ LwError copy(const QString& from, const QString& to) {
 
 void removeStaleTemporaries(const QString&) {
     // QSaveFile removes its own temporary file; a killed save leaves nothing to recognise.
+}
+
+Recovery recoverInterruptedSave(const QString&) {
+    // Saves here always go through a new file (QSaveFile): none is written in place.
+    return Recovery::Nothing;
 }
 
 } // namespace FileAccess

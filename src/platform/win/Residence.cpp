@@ -13,6 +13,7 @@ std::unique_ptr<Residence> makeResidence(const QString&) {
     return std::make_unique<Alone>();
 }
 
-QString askResidentToQuit(const QString&) {
-    return {}; // no copy can be found from here
+QuitAnswer askResidentToQuit(const QString&) {
+    return {QuitAnswer::NoneAnswered,
+            QStringLiteral("No running Lanternwick can be reached here.")};
 }
