@@ -26,7 +26,9 @@ Read readAll(const QString& path) {
                 lineStart = i + 1;
             }
         }
-        if (lineEnds < LinesNeeded && bytes.size() - lineStart > MaxLineBytes) {
+        // The line runs on past the longest the program writes (the LF of the last line end
+        // leads it).
+        if (lineEnds < LinesNeeded && bytes.size() - lineStart > MaxLineBytes + 1) {
             read.error = LwError::corrupted();
             return read;
         }

@@ -197,6 +197,65 @@ INSTANTIATE_TEST_SUITE_P(Modes, CreateMode,
                                            CreateModeCase{"group-readable file", 0640, 077, 0640},
                                            CreateModeCase{"file for everyone", 0666, 022, 0666}));
 
+namespace {
+QString aclOf(const QString& path) {
+    QProcess get;
+    get.start(QStringLiteral("getfacl"), {QStringLiteral("--omit-header"), path});
+    get.waitForFinished(10000);
+    return QString::fromLocal8Bit(get.readAllStandardOutput());
+}
+} // namespace
+
+// A file whose ACL shuts its group out (the mode shows 0640, the group entry has no rights):
+// the new file is created with no group or other bits, takes the ACL before its first byte,
+// and ends with the old ACL, so that no group member can open it at any moment.
+TEST(SaveAcl, TheOldAclHoldsBeforeTheFirstByte) {
+    if (QStandardPaths::findExecutable(QStringLiteral("strace")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty())
+        GTEST_SKIP() << "needs strace and setfacl";
+    TempFolder folder;
+    const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
+    folder.write(QStringLiteral("Lanternwick.ini"), folder.database(saverSlots(false), false));
+    ASSERT_EQ(::chmod(QFile::encodeName(db).constData(), 0640), 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("setfacl"),
+                                {QStringLiteral("-m"), QStringLiteral("g::-,u:65534:r"), db}),
+              0);
+    const QString before = aclOf(db);
+    ASSERT_TRUE(before.contains(QStringLiteral("group::---"))) << before.toStdString();
+    ASSERT_EQ(statOf(db).st_mode & 0777, 0640u); // the mask, shown as the group's bits
+    const QString trace = folder.file(QStringLiteral("trace"));
+    const SaverOnce run(folder.path(), false,
+                        {QStringLiteral("strace"), QStringLiteral("-e"),
+                         QStringLiteral("trace=openat,fsetxattr,write"), QStringLiteral("-o"),
+                         trace});
+    ASSERT_EQ(run.exitCode, 0) << run.boxes.toStdString();
+    const QStringList log = QString::fromLocal8Bit(TempFolder::readFile(trace)).split('\n');
+    const QRegularExpression created(
+        QStringLiteral("openat\\(.*\\.Lanternwick\\.ini\\.lw-[A-Za-z0-9]{6}\", "
+                       "[^)]*O_CREAT[^)]*, (0[0-7]+)\\) = (\\d+)"));
+    qsizetype createdAt = -1, aclAt = -1, firstWrite = -1;
+    QString fd;
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        if (createdAt < 0) {
+            const QRegularExpressionMatch match = created.match(log[i]);
+            if (match.hasMatch()) {
+                createdAt = i;
+                EXPECT_EQ(match.captured(1).toUInt(nullptr, 8) & 077, 0u);
+                fd = match.captured(2);
+            }
+        } else if (aclAt < 0 && log[i].startsWith(QStringLiteral("fsetxattr(%1, \"system.posix_acl_access\"").arg(fd))) {
+            aclAt = i;
+        } else if (firstWrite < 0 && log[i].startsWith(QStringLiteral("write(%1,").arg(fd))) {
+            firstWrite = i;
+        }
+    }
+    ASSERT_GE(createdAt, 0) << log.join('\n').toStdString();
+    ASSERT_GE(aclAt, 0) << "the ACL was never set on the new file";
+    ASSERT_GE(firstWrite, 0);
+    EXPECT_LT(aclAt, firstWrite) << "a byte was written before the ACL was set";
+    EXPECT_EQ(aclOf(db), before);
+}
+
 // Only what a save names its temporary file is taken: never a file that a person named, never
 // another user's, never through a link, and beside a linked database only the save's own.
 TEST(StaleSaves, OnlyTheUsersOwnLeftoversOfTheDatabaseAreRemoved) {

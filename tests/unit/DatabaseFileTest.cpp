@@ -353,6 +353,43 @@ TEST_F(DatabaseFixture, NothingPastTheLastLineIsRead) {
     EXPECT_EQ(menu.mnuItems[0].Caption, QStringLiteral("Editor"));
 }
 
+// A file of 1 GiB with no line end costs an attacker nothing (a hole): it is refused once its
+// first line runs past the longest line the program writes, and no more of it is read.
+TEST_F(DatabaseFixture, AnEndlessFirstLineIsRefusedWithoutReadingTheFile) {
+    const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
+    folder.write(QStringLiteral("Lanternwick.ini"), QByteArray());
+    ASSERT_TRUE(QFile::resize(db, qint64(1) << 30));
+    const DatabaseFile::Read read = DatabaseFile::readAll(db);
+    EXPECT_EQ(read.error.number, LwError::Corrupted);
+    EXPECT_LE(read.bytes.size(), DatabaseFile::MaxLineBytes + 64 * 1024);
+    LoadDatabase(mod, menu, dialogs);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, expectedLoadMessage(QStringLiteral("The File Is CORRUPTED.")));
+    expectCleared();
+}
+
+// The longest line is the same for both sides: what the program writes, it reads back; a
+// longer one is refused before anything on disk changes.
+TEST_F(DatabaseFixture, TheLongestLineIsWrittenAndReadAndALongerOneIsNotWritten) {
+    const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
+    const qsizetype longest = DatabaseFile::MaxLineBytes - 8; // less the "NN-Path=" prefix
+    SlotArray items;
+    items[0] = {QStringLiteral("Long"), QString(longest, QLatin1Char('x')), false, true};
+    ASSERT_FALSE(writeDatabase(db, items, false, QStringLiteral("3.01"), folder.path(), false)
+                     .error.failed());
+    LoadDatabase(mod, menu, dialogs);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(menu.mnuItems[0].Tag.size(), longest);
+
+    const QByteArray before = folder.read(QStringLiteral("Lanternwick.ini"));
+    items[0].Tag += QLatin1Char('x');
+    const DatabaseWrite write =
+        writeDatabase(db, items, false, QStringLiteral("3.01"), folder.path(), false);
+    EXPECT_EQ(write.error.number, LwError::Overflow);
+    EXPECT_EQ(write.error.description, QStringLiteral("A name or command line is longer than 256 KiB"));
+    EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")), before);
+}
+
 TEST_F(DatabaseFixture, SavingKeepsOwnerModeAclAndAttributes) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs the superuser to give the file to another owner";

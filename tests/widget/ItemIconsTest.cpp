@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "QtPrinters.h"
 
@@ -285,4 +286,38 @@ TEST_F(IconFolders, AThemeNameGoesAsANameAnyOtherIconAsAPictureAndStaysSoAfterOp
             EXPECT_EQ(exportedIcon(exporter), before);
         }
     }
+}
+
+// A FIFO in the icon theme (or a link to one) would hold the window thread for good once Qt
+// opened it to draw the entry: such a name gets no icon, neither from an application's entry
+// nor as the program's own name, and the menu still draws and exports.
+TEST_F(IconFolders, AThemeFileThatIsNoRegularFileIsNeverDrawn) {
+    const QString apps = icons.path() + QStringLiteral("/themes/lwtest/16x16/apps/");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(apps + QStringLiteral("lw-fifo.png")).constData(), 0644),
+              0);
+    ASSERT_TRUE(QFile::link(apps + QStringLiteral("lw-fifo.png"),
+                            apps + QStringLiteral("lw-linked.svg")));
+    desktop.findIcons = [](const QStringList& keys) {
+        QHash<QString, QString> found;
+        for (const QString& key : keys) {
+            // An application's entry names the FIFO; the others have no entry.
+            if (key.endsWith(QLatin1String("lw-entry")))
+                found.insert(key, QStringLiteral("lw-fifo"));
+        }
+        return found;
+    };
+    const QStringList lines = {QStringLiteral("lw-entry"), QStringLiteral("lw-fifo"),
+                               QStringLiteral("lw-linked"), QStringLiteral("lw-themed")};
+    for (int k = 0; k < lines.size(); ++k)
+        tray.menu().mnuItems[k] = {lines[k], lines[k], false, true};
+    tray.menu().commit();
+    ASSERT_TRUE(iconsArrive());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(tray.itemIcons()->iconFor(lines[k]).isNull()) << lines[k].toStdString();
+    // The regular file beside them still gives its icon.
+    EXPECT_FALSE(tray.itemIcons()->iconFor(lines[3]).isNull());
+    DBusMenuExporter exporter;
+    exporter.setMenu(tray.mnuMain(), tray.mnuMain()->entries());
+    EXPECT_FALSE(exportedIcon(exporter).contains(QStringLiteral("icon-name")));
+    EXPECT_FALSE(tray.mnuMain()->grab().isNull());
 }
