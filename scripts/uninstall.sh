@@ -73,7 +73,7 @@ is_registration() {
     "$data/man/man1/lanternwick.1" | "$HOME/.local/bin/lanternwick") return 0 ;;
     "$data/icons/hicolor/scalable/apps/lanternwick.svg") return 0 ;;
     "$data/icons/hicolor/"*/apps/lanternwick.png)
-        case "${1#"$data/icons/hicolor/"}" in */*/*) return 1 ;; esac
+        case "${1#"$data/icons/hicolor/"}" in */*/*/*) return 1 ;; esac
         return 0 ;;
     esac
     return 1

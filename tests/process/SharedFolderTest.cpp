@@ -214,9 +214,8 @@ TEST_P(AutoStartTrust, StartsOnlyItemsNoOneElseCanHaveWritten) {
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QStringLiteral("setpriv"),
-              {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-               QStringLiteral("--clear-groups"), program, QStringLiteral("/EXIT")});
+    QStringList command = asNobody() << program << QStringLiteral("/EXIT");
+    run.start(command.takeFirst(), command);
     ASSERT_TRUE(run.waitForStarted(10000));
     if (c.why) {
         // Told once why, and still running: the notice comes before any item could start.

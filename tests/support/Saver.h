@@ -18,6 +18,13 @@ inline SlotArray saverSlots(bool large) {
     return items;
 }
 
+// A command line's start that runs the rest as the ordinary user nobody, without the
+// caller's groups (the caller must be the superuser).
+inline QStringList asNobody() {
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+            QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+}
+
 #ifdef LW_SAVER_PATH
 // The saver helper's "once" run in a folder: reads the database, then saves the larger
 // content. As the user nobody when asked (the caller must be the superuser).
@@ -26,12 +33,11 @@ struct SaverOnce {
     QString boxes; // every box's text, one after another
     QTemporaryDir stateHome{QStringLiteral(LW_TEST_TMP "/state-XXXXXX")};
 
-    SaverOnce(const QString& folder, bool asNobody, const QStringList& prefix = {},
+    SaverOnce(const QString& folder, bool nobody, const QStringList& prefix = {},
               const char* mode = "once", const QString& state = {}) {
         QStringList command = prefix;
-        if (asNobody)
-            command << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534")
-                    << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
+        if (nobody)
+            command << asNobody();
         command << QStringLiteral(LW_SAVER_PATH) << folder << QString::fromLatin1(mode);
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -42,7 +48,7 @@ struct SaverOnce {
                                                            QStringLiteral(":detect_leaks=0"));
         }
         // The user's private state (where a save in place keeps the old content) is theirs.
-        if (asNobody) {
+        if (nobody) {
             const QString home = state.isEmpty() ? stateHome.path() : state;
             if (::chown(QFile::encodeName(home).constData(), 65534, 65534) != 0)
                 return;
