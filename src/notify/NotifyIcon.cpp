@@ -70,6 +70,6 @@ void NotifyIcon::attachMenu(PopupMenu* menu) {
     icon_->setMenu(menu, menu->entries());
 }
 
-void NotifyIcon::setMenuWithheld(bool withheld) {
-    icon_->setMenuWithheld(withheld);
+void NotifyIcon::setMenuStandIn(const QString& windowTitle) {
+    icon_->setMenuStandIn(windowTitle);
 }

@@ -35,9 +35,10 @@ public:
     void add();
     void remove();
     bool present() const;
-    // The menu that hosts drawing menus themselves show; withheld, they show nothing.
+    // The menu that hosts drawing menus themselves show, or the entry that stands in for it
+    // while a window waits (see Tray::setMenuStandIn).
     void attachMenu(PopupMenu* menu);
-    void setMenuWithheld(bool withheld);
+    void setMenuStandIn(const QString& windowTitle);
 
     // What the program says when no tray host has shown the icon a while after start.
     static QString unseenSummary();

@@ -1,8 +1,10 @@
 #include "notify/TrayController.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPixmapCache>
 #include <QTimer>
+#include <QWidget>
 
 #include "notify/ItemIcons.h"
 #include "notify/NotifyIcon.h"
@@ -38,6 +40,42 @@ TrayController::TrayController(const QIcon& icon, Dialogs& dialogs, ProcessStart
         });
     });
     notifyIcon_->add();
+    // Boxes come and go through the whole program (start-up, Options, the menu's commands):
+    // their showing and hiding is watched here, where the menu is offered or not.
+    qApp->installEventFilter(this);
+}
+
+bool TrayController::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
+        watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        // After the event: a box that hides is the modal window until its hide is done.
+        if (widget->isWindow() && widget->isModal())
+            QTimer::singleShot(0, this, &TrayController::offerMenuOrStandIn);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TrayController::offerMenuOrStandIn() {
+    QString standIn;
+    if (const QWidget* box = QApplication::activeModalWidget())
+        standIn = box->windowTitle().isEmpty() ? QStringLiteral("Lanternwick") : box->windowTitle();
+    else if (optionsShowing_)
+        standIn = optionsTitle();
+    notifyIcon_->setMenuStandIn(standIn);
+}
+
+bool TrayController::bringWaitingWindow(const QString& activationToken) {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        desktop_.bringToFront(box, activationToken);
+        return true;
+    }
+    if (optionsShowing_) {
+        // Also a minimised one, or one behind other windows.
+        emit optionsWanted(activationToken);
+        return true;
+    }
+    return false;
 }
 
 TrayController::~TrayController() {
@@ -49,7 +87,7 @@ TrayController::~TrayController() {
 void TrayController::setOptionsShowing(bool showing) {
     optionsShowing_ = showing;
     // A host that draws the menu itself must not offer it while the Options window is open.
-    notifyIcon_->setMenuWithheld(showing);
+    offerMenuOrStandIn();
 }
 
 void TrayController::trayClicked(const TrayClick& click) {
@@ -62,27 +100,19 @@ void TrayController::picNotifier_MouseMove(int mouseMessage, const TrayClick& cl
                            IconMouseMessage == NotifyIcon::WM_LBUTTONDOWN ||
                            IconMouseMessage == NotifyIcon::WM_RBUTTONDBLCLK ||
                            IconMouseMessage == NotifyIcon::WM_RBUTTONDOWN;
-    // While Options is open any click finds it again (popUpAtPointer brings it up).
-    if (optionsShowing_ || opensMenu)
-        popUpAtPointer(click.pressAt, click.iconArea, click.activationToken);
+    // While a window waits for the user any click finds it again, the middle button's too.
+    if (bringWaitingWindow(click.activationToken))
+        return;
+    if (opensMenu)
+        popUpAtPointer(click.pressAt, click.iconArea);
 }
 
 void TrayController::popUpMenuOnRequest() {
-    popUpAtPointer(std::nullopt, {}, QString());
+    if (!bringWaitingWindow(QString()))
+        popUpAtPointer(std::nullopt, {});
 }
 
-void TrayController::popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea,
-                                    const QString& activationToken) {
-    // A box that a command opened waits for its answer: as the menu could not be used then,
-    // a click or a request changes nothing (and opens no box inside the box).
-    if (QGuiApplication::modalWindow())
-        return;
-    if (optionsShowing_) {
-        // No menu while Options is open; a click finds the window again, also a minimised
-        // one or one behind other windows.
-        emit optionsWanted(activationToken);
-        return;
-    }
+void TrayController::popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea) {
     // Clicks reach the program only where the host does not draw the menu itself.
     if (desktop_.canPopUpAtCursor())
         mnuMain_->popUpFromIcon(press ? *press : desktop_.pointerPosition(), std::move(iconArea));

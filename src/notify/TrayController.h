@@ -18,15 +18,19 @@ class PopupMenu;
 class ProcessStarter;
 
 // The program's interface in the tray: the icon, the pop-up menu with the item slots and
-// their icons, the menu's commands and the rules for a click on the icon. While Options is
-// open the menu is withheld, from the program's own pop-up and from hosts that draw it; a
-// click then asks for Options instead.
+// their icons, the menu's commands and the rules for a click on the icon. While a window waits
+// for the user (Options, or a box that asks for an answer) the menu is withheld, from the
+// program's own pop-up and from hosts that draw it (they get one entry with the window's title
+// in its place); a click, or that entry, then brings the window back with the keyboard.
 class TrayController : public QObject {
     Q_OBJECT
 public:
     TrayController(const QIcon& icon, Dialogs& dialogs, ProcessStarter& starter, Desktop& desktop,
                    Clock& clock, const TrayFactory& makeTray, QObject* parent = nullptr);
     ~TrayController() override;
+
+    // The title on the entry that hosts show in place of the menu while Options is open.
+    static QString optionsTitle() { return QStringLiteral("Lanternwick - Options"); }
 
     MenuModel& menu() { return menu_; }
     PopupMenu* mnuMain() const { return mnuMain_; }
@@ -62,13 +66,18 @@ signals:
     void programEnded();
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // What hosts are given in place of the menu now: the title of the window that waits for
+    // the user, or nothing.
+    void offerMenuOrStandIn();
+    // The window that waits for the user comes to the front; false when none waits.
+    bool bringWaitingWindow(const QString& activationToken);
     void trayClicked(const TrayClick& click);
     // The icon's callback with the mouse message it carries.
     void picNotifier_MouseMove(int mouseMessage, const TrayClick& click);
     // The menu at the press (where the icon saw it) or else at the pointer, beside the icon's
-    // area where known; Options first if open.
-    void popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea,
-                        const QString& activationToken);
+    // area where known.
+    void popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea);
     void mnuItems_Click(int index);
     void Chiudi();
 

@@ -55,9 +55,12 @@ public:
     using QObject::QObject;
 
     // The menu that hosts draw themselves, with every entry in its fixed place (hidden ones
-    // too); withheld, they are given an empty one.
+    // too).
     virtual void setMenu(QMenu* menu, const QList<QAction*>& entries) = 0;
-    virtual void setMenuWithheld(bool withheld) = 0;
+    // While a window of the program waits for the user, the menu is not offered: hosts that
+    // draw menus get one entry with the window's title in its place, and choosing it is
+    // reported as a left click, which brings the window back. Empty: the menu again.
+    virtual void setMenuStandIn(const QString& windowTitle) = 0;
     virtual void show() = 0;
     virtual void hide() = 0;
     // The icon's place on the screen where the platform tells it, else empty.

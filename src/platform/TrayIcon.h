@@ -13,7 +13,7 @@ public:
     ~TrayIcon() override;
 
     void setMenu(QMenu* menu, const QList<QAction*>& entries) override;
-    void setMenuWithheld(bool withheld) override;
+    void setMenuStandIn(const QString& windowTitle) override;
     void show() override;
     void hide() override;
     QRect geometry() const override;

@@ -48,10 +48,10 @@ void DBusMenuExporter::setMenu(QMenu* menu, const QList<QAction*>& entries) {
     scheduleUpdate();
 }
 
-void DBusMenuExporter::setWithheld(bool withheld) {
-    if (withheld == withheld_)
+void DBusMenuExporter::setStandIn(const QString& title) {
+    if (title == standIn_)
         return;
-    withheld_ = withheld;
+    standIn_ = title;
     scheduleUpdate();
 }
 
@@ -86,7 +86,7 @@ void DBusMenuExporter::flushUpdate() {
 }
 
 bool DBusMenuExporter::acceptsCommands() const {
-    return menu_ && !withheld_ && !QGuiApplication::modalWindow();
+    return menu_ && standIn_.isEmpty() && !QGuiApplication::modalWindow();
 }
 
 void DBusMenuExporter::refuse(const QString& text) {
@@ -96,7 +96,9 @@ void DBusMenuExporter::refuse(const QString& text) {
 
 QList<QVariantMap> DBusMenuExporter::exportedEntries() const {
     QList<QVariantMap> entries;
-    if (menu_ && !withheld_) {
+    if (!standIn_.isEmpty()) {
+        entries << properties(standInId, {});
+    } else if (menu_) {
         for (int id = 1; id <= entries_.size(); ++id)
             entries << properties(id, {});
     }
@@ -150,20 +152,24 @@ QByteArray DBusMenuExporter::png(const QIcon& icon) const {
 }
 
 QAction* DBusMenuExporter::action(int id) const {
-    if (!menu_ || withheld_ || id < 1)
+    if (!menu_ || !standIn_.isEmpty() || id < 1)
         return nullptr;
     return id <= entries_.size() ? entries_.at(id - 1).data() : nullptr;
 }
 
 bool DBusMenuExporter::exists(int id) const {
+    if (!standIn_.isEmpty())
+        return id == 0 || id == standInId;
     return id == 0 || action(id) != nullptr;
 }
 
 QVariantMap DBusMenuExporter::properties(int id, const QStringList& names) const {
     QVariantMap props;
     if (id == 0) {
-        if (menu_ && !withheld_)
+        if (menu_ || !standIn_.isEmpty())
             props.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+    } else if (id == standInId && !standIn_.isEmpty()) {
+        props.insert(QStringLiteral("label"), label(TextRules::shownLabel(standIn_)));
     } else if (const QAction* a = action(id)) {
         // Defaults (enabled, visible, a standard entry) are left out, as the protocol allows.
         if (a->isSeparator()) {
@@ -207,11 +213,16 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
     }
     layout.id = parentId;
     layout.properties = properties(parentId, propertyNames);
-    // Only the root has children; a withheld menu has none.
-    if (parentId == 0 && recursionDepth != 0 && menu_ && !withheld_) {
-        const qsizetype count = entries_.size();
-        for (int id = 1; id <= count; ++id)
-            layout.children << DBusMenuLayoutItem{id, properties(id, propertyNames), {}};
+    // Only the root has children: the menu's entries, or the one that stands in for them.
+    if (parentId == 0 && recursionDepth != 0) {
+        if (!standIn_.isEmpty()) {
+            layout.children << DBusMenuLayoutItem{
+                standInId, properties(standInId, propertyNames), {}};
+        } else if (menu_) {
+            const qsizetype count = entries_.size();
+            for (int id = 1; id <= count; ++id)
+                layout.children << DBusMenuLayoutItem{id, properties(id, propertyNames), {}};
+        }
     }
     return revision_;
 }
@@ -222,10 +233,17 @@ QList<DBusMenuItem> DBusMenuExporter::GetGroupProperties(const QList<int>& ids,
     // At most one answer for each entry that exists, however long and repeated the request:
     // an empty one asks for every entry.
     QList<int> wanted;
-    const int count = menu_ && !withheld_ ? static_cast<int>(entries_.size()) : 0;
+    const int count = menu_ && standIn_.isEmpty() ? static_cast<int>(entries_.size()) : 0;
     if (ids.isEmpty()) {
         for (int id = 0; id <= count; ++id)
             wanted << id;
+        if (!standIn_.isEmpty())
+            wanted << standInId;
+    } else if (!standIn_.isEmpty()) {
+        for (int id : {0, int(standInId)}) {
+            if (ids.contains(id))
+                wanted << id;
+        }
     } else {
         QList<bool> seen(count + 1, false);
         for (int id : ids) {
@@ -272,7 +290,16 @@ QDBusVariant DBusMenuExporter::GetProperty(int id, const QString& name) {
 }
 
 void DBusMenuExporter::Event(int id, const QString& eventId, const QDBusVariant&, uint) {
-    if (eventId != QLatin1String("clicked") || !acceptsCommands())
+    if (eventId != QLatin1String("clicked"))
+        return;
+    // A choice while a window waits (the stand-in, or an entry of a menu that the host drew
+    // before it heard of the change) never does nothing: it brings that window back.
+    if (!standIn_.isEmpty() || QGuiApplication::modalWindow()) {
+        if (id != 0)
+            QTimer::singleShot(0, this, &DBusMenuExporter::standInChosen);
+        return;
+    }
+    if (!acceptsCommands())
         return;
     QAction* a = action(id);
     if (!a || a->isSeparator() || !a->isEnabled() || !a->isVisible())
@@ -290,7 +317,7 @@ void DBusMenuExporter::Event(int id, const QString& eventId, const QDBusVariant&
 QList<int> DBusMenuExporter::EventGroup(const QList<DBusMenuEvent>& events) {
     QList<int> unknown;
     for (const DBusMenuEvent& e : events) {
-        if (exists(e.id))
+        if (exists(e.id) || (!standIn_.isEmpty() && e.id > 0 && e.id <= entries_.size()))
             Event(e.id, e.eventId, e.data, e.timestamp);
         else
             unknown << e.id;
@@ -298,9 +325,7 @@ QList<int> DBusMenuExporter::EventGroup(const QList<DBusMenuEvent>& events) {
     return unknown;
 }
 
-bool DBusMenuExporter::AboutToShow(int id) {
-    if (id == 0 && withheld_)
-        QTimer::singleShot(0, this, &DBusMenuExporter::withheldMenuRequested);
+bool DBusMenuExporter::AboutToShow(int) {
     // The exported layout is always current: the host never needs to fetch it again.
     return false;
 }
@@ -310,8 +335,6 @@ QList<int> DBusMenuExporter::AboutToShowGroup(const QList<int>& ids, QList<int>&
     for (int id : ids) {
         if (!exists(id))
             idErrors << id;
-        else if (id == 0)
-            AboutToShow(id);
     }
     return {};
 }

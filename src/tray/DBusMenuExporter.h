@@ -31,9 +31,13 @@ public:
     explicit DBusMenuExporter(QObject* parent = nullptr);
     // `entries`: every entry in its place, hidden ones too; empty, the menu's own.
     void setMenu(QMenu* menu, const QList<QAction*>& entries = {});
-    // A withheld menu has no entries at all, so a host draws nothing.
-    void setWithheld(bool withheld);
-    bool withheld() const { return withheld_; }
+    // While a window of the program waits for the user (Options, or a box that asks for an
+    // answer) the menu is not offered: hosts get one entry in its place, labelled with that
+    // window's title, which brings the window back. Empty: the menu itself.
+    void setStandIn(const QString& title);
+    bool standingIn() const { return !standIn_.isEmpty(); }
+    // The stand-in entry's number: past every entry of the menu.
+    static constexpr int standInId = 1000;
 
     uint version() const { return 3; }
     QString textDirection() const;
@@ -57,9 +61,9 @@ signals:
                                              const QList<DBusMenuItemKeys>& removedProps);
     Q_SCRIPTABLE void LayoutUpdated(uint revision, int parent);
     Q_SCRIPTABLE void ItemActivationRequested(int id, uint timestamp);
-    // A host is about to show the withheld (empty) menu: some hosts draw the menu for a click
-    // themselves without telling the item of the click, and this is all the item learns.
-    void withheldMenuRequested();
+    // The stand-in entry was chosen, or an entry of the menu that a host still showed while
+    // the menu was not offered: the waiting window is wanted.
+    void standInChosen();
 
 private:
     QAction* action(int id) const;
@@ -71,8 +75,7 @@ private:
     // Sends what changed now, if a change is waiting: a reply never holds content that is
     // newer than the revision it names.
     void flushUpdate();
-    // A command that a host's click would run now: not while the menu is withheld or a box
-    // that a command opened waits for its answer.
+    // A command that a host's click would run now: not while a window waits for the user.
     bool acceptsCommands() const;
     // Answers the call being handled with an error (where it came over the bus).
     void refuse(const QString& text);
@@ -85,7 +88,7 @@ private:
     QList<QPointer<QAction>> entries_;
     QList<QVariantMap> announced_; // the entries' properties as hosts last heard of them
     mutable QHash<qint64, QByteArray> pngs_;
-    bool withheld_ = false;
+    QString standIn_;
     bool updatePending_ = false;
     uint revision_ = 1;
 };

@@ -1,5 +1,6 @@
 #include "tray/StatusNotifierItem.h"
 
+#include <QDBusMessage>
 #include <QImage>
 #include <QTimer>
 #include <QtEndian>
@@ -30,20 +31,21 @@ QList<SniIconPixmap> StatusNotifierItem::pixmaps(const QIcon& icon) {
 }
 
 StatusNotifierItem::StatusNotifierItem(const QIcon& icon, const QString& toolTip,
-                                       const QString& iconName, Clicked clicked, QObject* parent)
+                                       const QString& iconName, Clicked clicked, Refused refused,
+                                       QObject* parent)
     : QObject(parent), pixmaps_(pixmaps(icon)), toolTip_(toolTip), iconName_(iconName),
-      clicked_(std::move(clicked)) {
+      clicked_(std::move(clicked)), refused_(std::move(refused)) {
     registerTrayDBusTypes();
 }
 
 QDBusObjectPath StatusNotifierItem::menu() const {
-    return QDBusObjectPath(menuWithheld_ ? QStringLiteral("/") : DBusMenuExporter::path());
+    return QDBusObjectPath(DBusMenuExporter::path());
 }
 
-void StatusNotifierItem::setMenuWithheld(bool withheld) {
-    if (withheld == menuWithheld_)
+void StatusNotifierItem::setStandingIn(bool standingIn) {
+    if (standingIn == standingIn_)
         return;
-    menuWithheld_ = withheld;
+    standingIn_ = standingIn;
     emit NewMenu();
     // Hosts that do not know NewMenu read every property again on these.
     emit NewTitle();
@@ -59,8 +61,19 @@ void StatusNotifierItem::click(QSystemTrayIcon::ActivationReason reason) {
     });
 }
 
+bool StatusNotifierItem::refuseForHost() {
+    // A waiting window is brought back by the program itself, wherever it is.
+    if (standingIn_ || !refused_ || !calledFromDBus() || !refused_(message().service()))
+        return false;
+    providedToken_.clear(); // the host's own menu takes the focus, not a window of ours
+    sendErrorReply(QDBusError::NotSupported,
+                   QStringLiteral("Lanternwick's menu is drawn by the host: show the item's menu"));
+    return true;
+}
+
 void StatusNotifierItem::Activate(int, int) {
-    click(QSystemTrayIcon::Trigger);
+    if (!refuseForHost())
+        click(QSystemTrayIcon::Trigger);
 }
 
 void StatusNotifierItem::SecondaryActivate(int, int) {
@@ -68,7 +81,8 @@ void StatusNotifierItem::SecondaryActivate(int, int) {
 }
 
 void StatusNotifierItem::ContextMenu(int, int) {
-    click(QSystemTrayIcon::Context);
+    if (!refuseForHost())
+        click(QSystemTrayIcon::Context);
 }
 
 void StatusNotifierItem::Scroll(int, const QString&) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QIcon>
 #include <QObject>
@@ -11,8 +12,10 @@
 
 // The icon as a StatusNotifierItem: what hosts read (title, pictures, tooltip, menu) and the
 // clicks they pass on. The host draws the exported menu for either button (ItemIsMenu), so
-// a click reaches the program only from hosts that do not draw it.
-class StatusNotifierItem : public QObject {
+// a click reaches the program only from hosts that do not draw it. A click that the program
+// cannot answer with its own menu (on Wayland, or from a host that draws the menu when asked
+// so) is refused with an error, which makes such a host draw the menu itself.
+class StatusNotifierItem : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
     Q_PROPERTY(QString Category READ category)
@@ -39,9 +42,12 @@ public:
     // A click that the host passed on, as Qt's tray icon reports one. (No signal: every
     // signal of an object on the bus is looked at for relaying.)
     using Clicked = std::function<void(QSystemTrayIcon::ActivationReason)>;
+    // Whether a click from the host with this bus name is refused, for the host to draw the
+    // menu (asked only while the menu is offered).
+    using Refused = std::function<bool(const QString& host)>;
 
     StatusNotifierItem(const QIcon& icon, const QString& toolTip, const QString& iconName,
-                       Clicked clicked, QObject* parent = nullptr);
+                       Clicked clicked, Refused refused = {}, QObject* parent = nullptr);
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return QStringLiteral("lanternwick"); }
@@ -51,14 +57,15 @@ public:
     QString iconName() const { return iconName_; }
     QList<SniIconPixmap> iconPixmap() const { return pixmaps_; }
     SniToolTip toolTip() const { return {QString(), {}, toolTip_, QString()}; }
-    bool itemIsMenu() const { return !menuWithheld_; }
+    bool itemIsMenu() const { return !standingIn_; }
     QDBusObjectPath menu() const;
     QString noName() const { return {}; }
     QList<SniIconPixmap> noPixmap() const { return {}; }
 
-    // While the menu is withheld the item offers none: hosts then pass clicks on instead of
-    // drawing an empty menu.
-    void setMenuWithheld(bool withheld);
+    // While a window of the program waits for the user, the menu holds one entry that brings
+    // it back, and the item is no menu-only item: hosts pass a left click on, which brings the
+    // window back at once.
+    void setStandingIn(bool standingIn);
     // While a click is handled: the activation token that the host handed over for it.
     QString clickToken() const { return clickToken_; }
 
@@ -82,12 +89,15 @@ signals:
 
 private:
     void click(QSystemTrayIcon::ActivationReason reason);
+    // Answers a click that the host is to handle itself with an error; true when it did.
+    bool refuseForHost();
 
     QList<SniIconPixmap> pixmaps_;
     QString toolTip_;
     QString iconName_;
     Clicked clicked_;
-    bool menuWithheld_ = false;
+    Refused refused_;
+    bool standingIn_ = false;
     QString providedToken_; // handed over for the next click
     QString clickToken_;    // the click's own, while it is handled
 };

@@ -231,7 +231,7 @@ TEST_P(RealPanel, PressesAndDoubleClicksOpenTheMenuNotTheMiddleButtonAndAnItemSt
     EXPECT_EQ(runs[0].args, QStringList{QStringLiteral("lima")});
 }
 
-TEST_P(RealPanel, AClickWhileOptionsIsOpenOpensNothingAndBringsItBack) {
+TEST_P(RealPanel, AClickWhileOptionsIsOpenBringsItBackOrOffersOneEntryThatDoes) {
     ASSERT_TRUE(startBoth());
     const int base = windows();
     ASSERT_TRUE(opensMenu(1));
@@ -241,15 +241,24 @@ TEST_P(RealPanel, AClickWhileOptionsIsOpenOpensNothingAndBringsItBack) {
     const auto optionsShown = [&] {
         return session.windowShown(QStringLiteral("Lanternwick - Options"));
     };
-    // Xfce's panel shows its own panel menu for a right click on an item that offers no menu,
-    // and tells the item nothing.
-    const std::vector<int> buttons =
-        GetParam() == Panel::XfcePanel ? std::vector<int>{1} : std::vector<int>{1, 3};
-    for (int button : buttons) {
+    // Panels that draw the item's menu for a right click (Xfce's, LXQt's) show the one entry
+    // that stands in for the menu, and choosing it brings Options back; any other click
+    // brings it back at once.
+    const bool hostMenu = GetParam() == Panel::XfcePanel || GetParam() == Panel::Plasma ||
+                          GetParam() == Panel::LxqtStatusNotifier ||
+                          GetParam() == Panel::LxqtWithTray;
+    for (int button : {1, 3}) {
         SCOPED_TRACE(button);
         ASSERT_TRUE(session.minimiseWindow(QStringLiteral("Lanternwick - Options")));
         const int withoutOptions = windows();
         click(button);
+        if (button == 3 && hostMenu) {
+            ASSERT_TRUE(XSession::waitUntil([&] { return windows() > withoutOptions; }, 5000))
+                << "no menu for the right button";
+            session.screenshot(QString::fromStdString(shotName("options-stand-in")));
+            key(QStringLiteral("Down"));
+            key(QStringLiteral("Return"));
+        }
         EXPECT_TRUE(XSession::waitUntil(optionsShown, 5000)) << "Options did not come back";
         QThread::msleep(400);
         EXPECT_EQ(windows(), withoutOptions + 1) << "something besides Options opened";

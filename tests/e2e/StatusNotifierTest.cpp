@@ -3,7 +3,9 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -96,7 +98,8 @@ TEST_F(StatusNotifierDesktop, TheItemRegistersAndExportsTheMenuWithItsStates) {
     EXPECT_TRUE(program->running()) << program->ending();
 }
 
-TEST_F(StatusNotifierDesktop, WhileOptionsIsOpenTheMenuIsEmptyAndAClickOnlyBringsItBack) {
+TEST_F(StatusNotifierDesktop,
+       WhileOptionsIsOpenOneEntryStandsInForTheMenuAndEveryClickBringsItBack) {
     ASSERT_TRUE(session.startWindowManager());
     ASSERT_TRUE(startWatcher());
     ASSERT_TRUE(program->start());
@@ -104,25 +107,82 @@ TEST_F(StatusNotifierDesktop, WhileOptionsIsOpenTheMenuIsEmptyAndAClickOnlyBring
     ASSERT_TRUE(XSession::waitUntil([&] { return menuEntries().size() >= 35; }));
     ASSERT_TRUE(clickEntry(entryId(QStringLiteral("_Options..."))));
     ASSERT_TRUE(session.waitForWindow(QStringLiteral("Lanternwick - Options")));
-    EXPECT_TRUE(XSession::waitUntil([&] { return menuEntries().isEmpty(); }, 5000));
+    // Never an empty or foreign menu: one entry that names the window, and hosts pass a left
+    // click on.
+    const auto standsIn = [&] {
+        const QList<ExportedEntry> entries = menuEntries();
+        return entries.size() == 1 && entries[0].label == QLatin1String("Lanternwick - Options");
+    };
+    EXPECT_TRUE(XSession::waitUntil(standsIn, 5000));
+    EXPECT_EQ(itemProperty(QStringLiteral("ItemIsMenu")), QVariant(false));
     const auto optionsShown = [&] {
         return session.windowShown(QStringLiteral("Lanternwick - Options"));
     };
-    for (const char* method : {"Activate", "ContextMenu", "AboutToShow"}) {
-        SCOPED_TRACE(method);
+    for (const char* way : {"Activate", "ContextMenu", "SecondaryActivate", "entry"}) {
+        SCOPED_TRACE(way);
         ASSERT_TRUE(session.minimiseWindow(QStringLiteral("Lanternwick - Options")));
         const int before = visibleWindowCount();
-        ASSERT_TRUE(std::string(method) == "AboutToShow" ? askMenuToShow()
-                                                         : callItem(QString::fromLatin1(method)));
+        ASSERT_TRUE(std::string(way) == "entry" ? clickEntry(menuEntries().value(0).id)
+                                                : callItem(QString::fromLatin1(way)));
         EXPECT_TRUE(XSession::waitUntil(optionsShown, 5000)) << "Options did not come back";
         // Only the Options window came back: no menu.
         EXPECT_EQ(visibleWindowCount(), before + 1);
-        EXPECT_TRUE(menuEntries().isEmpty());
+        EXPECT_TRUE(standsIn());
     }
     session.screenshot(QStringLiteral("sni-options-back"));
     // Cancel (Esc) gives the menu back.
     session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
     EXPECT_TRUE(XSession::waitUntil([&] { return menuEntries().size() >= 35; }, 5000));
+    EXPECT_EQ(itemProperty(QStringLiteral("ItemIsMenu")), QVariant(true));
+    EXPECT_TRUE(program->running()) << program->ending();
+}
+
+// Plasma's shell draws the item's menu when the item refuses a click: it gets the click back,
+// so that both buttons show the host's menu; any other host gets the program's own menu.
+TEST_F(StatusNotifierDesktop, PlasmasShellGetsItsClickBackToDrawTheMenu) {
+    ASSERT_TRUE(startWatcher());
+    ASSERT_TRUE(program->start());
+    ASSERT_TRUE(waitForItem());
+    ASSERT_TRUE(XSession::waitUntil([&] { return menuEntries().size() >= 35; }));
+    // dbus-send under the shell's name: the kernel names its process so.
+    const QString shell = program->folder.file(QStringLiteral("plasmashell"));
+    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("dbus-send")), shell));
+    QFile::setPermissions(shell, QFile::ReadOwner | QFile::ExeOwner);
+    for (const char* method : {"Activate", "ContextMenu"}) {
+        SCOPED_TRACE(method);
+        QProcess send;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        send.setProcessEnvironment(env);
+        send.setProcessChannelMode(QProcess::MergedChannels);
+        const int before = visibleWindowCount();
+        send.start(shell,
+                   {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                    QStringLiteral("--dest=") + watcher->itemService, watcher->itemPath,
+                    QStringLiteral("org.kde.StatusNotifierItem.") + QString::fromLatin1(method),
+                    QStringLiteral("int32:10"), QStringLiteral("int32:10")});
+        ASSERT_TRUE(send.waitForFinished(10000));
+        EXPECT_NE(send.exitCode(), 0);
+        EXPECT_TRUE(send.readAll().contains("org.freedesktop.DBus.Error.NotSupported"));
+        EXPECT_FALSE(XSession::waitUntil([&] { return visibleWindowCount() > before; }, 1000))
+            << "the program opened its own menu beside the host's";
+    }
+    EXPECT_TRUE(program->running()) << program->ending();
+}
+
+// A watcher that answers the registration but does not list the item, or drops it later,
+// shows no icon: the item finds out and registers again.
+TEST_F(StatusNotifierDesktop, AWatcherThatLosesTheItemIsGivenItAgain) {
+    watcher->loseRegistrations = 1;
+    ASSERT_TRUE(startWatcher());
+    ASSERT_TRUE(program->start());
+    EXPECT_TRUE(waitForItem()) << "the lost registration was never made again";
+    EXPECT_EQ(watcher->registrations, 2);
+    const int before = watcher->registrations;
+    watcher->dropItem();
+    EXPECT_TRUE(waitForItem()) << "the dropped item never registered again";
+    EXPECT_EQ(watcher->registrations, before + 1);
+    EXPECT_EQ(watcher->registeredItems().size(), 1);
     EXPECT_TRUE(program->running()) << program->ending();
 }
 

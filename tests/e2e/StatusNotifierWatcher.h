@@ -25,6 +25,12 @@ public:
 
     // LayoutUpdated signals heard from the item's menu.
     int layoutUpdates = 0;
+    // Registrations that are answered but lose the item, as a watcher whose host fails to
+    // make its proxy; and every registration heard.
+    int loseRegistrations = 0;
+    int registrations = 0;
+    // Forgets the registered item and says so, as a watcher whose host dropped it.
+    void dropItem();
 
 public slots:
     void RegisterStatusNotifierItem(const QString& serviceOrPath);
@@ -33,6 +39,7 @@ public slots:
 
 signals:
     void StatusNotifierItemRegistered(const QString& item);
+    void StatusNotifierItemUnregistered(const QString& item);
     void StatusNotifierHostRegistered();
 
 private:

@@ -70,9 +70,12 @@ protected:
         return process;
     }
 
-    QString run(const QString& program, const QStringList& arguments) {
+    // What the program printed; with `errors`, what it said on standard error too.
+    QString run(const QString& program, const QStringList& arguments, bool errors = false) {
         QProcess process;
         process.setProcessEnvironment(environment());
+        if (errors)
+            process.setProcessChannelMode(QProcess::MergedChannels);
         const QStringList command = asUser(program, arguments);
         process.start(command.first(), command.mid(1));
         process.waitForFinished(10000);
@@ -180,11 +183,12 @@ protected:
     }
 
     QString dbus(const QString& destination, const QString& objectPath, const QString& method,
-                 const QStringList& arguments = {}) {
+                 const QStringList& arguments = {}, bool errors = false) {
         return run(QStringLiteral("dbus-send"),
                    QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply"),
                                QStringLiteral("--dest=") + destination, objectPath, method} +
-                       arguments);
+                       arguments,
+                   errors);
     }
 
     // The item's bus name as the bar's watcher lists it, or empty.
@@ -245,16 +249,29 @@ TEST_F(WaylandDesktop, TheItemRegistersWithABarBeforeAndAfterItAndItsMenuWorks) 
     EXPECT_TRUE(XSession::waitUntil([&] { return !registeredItem().isEmpty(); }))
         << "the item did not come back after the bar restarted";
 
-    // Options from the exported menu (its 33rd entry); while it is open the menu is empty
-    // and the clicks the bar passes on only bring the window back.
+    // No menu of its own can open here: a click goes back to the bar, to draw the item's menu.
+    for (const char* method : {"Activate", "ContextMenu"}) {
+        EXPECT_TRUE(
+            dbus(item, QStringLiteral("/StatusNotifierItem"),
+                 QStringLiteral("org.kde.StatusNotifierItem.") + QString::fromLatin1(method),
+                 {QStringLiteral("int32:5"), QStringLiteral("int32:5")}, true)
+                .contains(QStringLiteral("org.freedesktop.DBus.Error.NotSupported")))
+            << method;
+    }
+
+    // Options from the exported menu (its 33rd entry); while it is open one entry stands in
+    // for the menu, and the clicks the bar passes on only bring the window back.
     dbus(item, QStringLiteral("/MenuBar"), QStringLiteral("com.canonical.dbusmenu.Event"),
          {QStringLiteral("int32:33"), QStringLiteral("string:clicked"),
           QStringLiteral("variant:int32:0"), QStringLiteral("uint32:0")});
     ASSERT_TRUE(XSession::waitUntil([&] { return optionsShown(); })) << "Options did not open";
     // Matched to the installed desktop entry by the compositor and docks.
     EXPECT_TRUE(tree().contains(QStringLiteral("\"app_id\": \"lanternwick\"")));
-    EXPECT_TRUE(
-        XSession::waitUntil([&] { return !layout(item).contains(QStringLiteral("label")); }));
+    EXPECT_TRUE(XSession::waitUntil([&] {
+        const QString now = layout(item);
+        return now.contains(QStringLiteral("\"Lanternwick - Options\"")) &&
+               !now.contains(QStringLiteral("\"_Options...\""));
+    }));
     for (const char* method : {"Activate", "ContextMenu"}) {
         EXPECT_TRUE(
             dbus(item, QStringLiteral("/StatusNotifierItem"),

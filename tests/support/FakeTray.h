@@ -13,7 +13,7 @@ public:
         this->menu = menu;
         this->entries = entries;
     }
-    void setMenuWithheld(bool withheld) override { this->withheld = withheld; }
+    void setMenuStandIn(const QString& title) override { standIn = title; }
     void show() override { shown = true; }
     void hide() override { shown = false; }
     QRect geometry() const override { return area; }
@@ -23,7 +23,7 @@ public:
 
     QPointer<QMenu> menu;
     QList<QAction*> entries;
-    bool withheld = false;
+    QString standIn;
     bool shown = false;
     bool hostShowsIt = true;
     QRect area;

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "Controls.h"
-#include "FakeDesktop.h"
 #include "FakeClock.h"
+#include "FakeDesktop.h"
 #include "FakeDialogs.h"
 #include "FakeTray.h"
 #include "LanternwickInfo.h"

@@ -50,7 +50,7 @@ void expectNames(QWidget& window, std::initializer_list<Named> table) {
 TEST(AccessibleNames, EveryControlOfTheThreeWindowsHasTheNameAUserWouldHear) {
     MainWindowParts parts;
     parts.tray.menu().mnuItems[0] = {QStringLiteral("&Kilo && Co"), QStringLiteral("true"), false,
-                                       true};
+                                     true};
     parts.tray.menu().commit();
     parts.tray.mnuMain()->mnuOptionsItem->trigger();
     expectNames(parts.window, {{"lstItems", "Items"},

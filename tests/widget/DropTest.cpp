@@ -169,7 +169,7 @@ TEST_F(Drops, AFullListTakesNoMore) {
     const QString program = file(QStringLiteral("tool"), "#!/bin/sh\n", true);
     for (int k = 1; k < SlotCount; ++k)
         tray.menu().mnuItems[k] = {QStringLiteral("Item %1").arg(k), QStringLiteral("x"), false,
-                                     true};
+                                   true};
     tray.mnuMain()->mnuOptionsItem->trigger(); // shown again with the 28 items
     ASSERT_EQ(items().size(), SlotCount);
     dropOnList({program});

@@ -87,7 +87,7 @@ TEST_P(Focus, TheFocusedControlOfEachWindowIsMarkedAtThreeToOneFromTheFirstShow)
     {
         MainWindowParts parts;
         parts.tray.menu().mnuItems[0] = {QStringLiteral("Kilo"), QStringLiteral("true"), true,
-                                           true};
+                                         true};
         parts.tray.menu().commit();
         parts.tray.mnuMain()->mnuOptionsItem->trigger();
         control<QListWidget>(parts.window, "lstItems")->setCurrentRow(0); // the path box opens

@@ -16,6 +16,7 @@
 #include "MainWindowFixture.h"
 #include "notify/ItemIcons.h"
 #include "notify/PopupMenu.h"
+#include "notify/TrayController.h"
 #include "tray/DBusMenuExporter.h"
 
 namespace {
@@ -189,8 +190,7 @@ TEST_F(MenuIcons, IconsThatArriveLaterReachHostsAsChangedProperties) {
     const auto updated = properties.at(0).at(0).value<QList<DBusMenuItem>>();
     ASSERT_EQ(updated.size(), 1);
     EXPECT_EQ(updated[0].id,
-              static_cast<int>(tray.mnuMain()->entries().indexOf(tray.mnuMain()->mnuItems[0])) +
-                  1);
+              static_cast<int>(tray.mnuMain()->entries().indexOf(tray.mnuMain()->mnuItems[0])) + 1);
     EXPECT_TRUE(updated[0].properties.contains(QStringLiteral("icon-data")));
     EXPECT_FALSE(updated[0].properties.contains(QStringLiteral("label")));
 }
@@ -233,8 +233,7 @@ struct IconFolders : MenuIcons {
     // What the exported menu says of the first item's icon.
     QVariantMap exportedIcon(DBusMenuExporter& exporter) {
         const int id =
-            static_cast<int>(tray.mnuMain()->entries().indexOf(tray.mnuMain()->mnuItems[0])) +
-            1;
+            static_cast<int>(tray.mnuMain()->entries().indexOf(tray.mnuMain()->mnuItems[0])) + 1;
         const QList<DBusMenuItem> items = exporter.GetGroupProperties(
             {id}, {QStringLiteral("icon-name"), QStringLiteral("icon-data")});
         return items.isEmpty() ? QVariantMap() : items[0].properties;
@@ -261,7 +260,7 @@ TEST_F(IconFolders, AThemeNameGoesAsANameAnyOtherIconAsAPictureAndStaysSoAfterOp
             return found;
         };
         tray.menu().mnuItems[0] = {QStringLiteral("Tool"), QString::fromLatin1(c.icon), false,
-                                     true};
+                                   true};
         tray.menu().commit();
         ASSERT_TRUE(iconsArrive());
         DBusMenuExporter exporter;
@@ -279,9 +278,9 @@ TEST_F(IconFolders, AThemeNameGoesAsANameAnyOtherIconAsAPictureAndStaysSoAfterOp
         for (const char* way : {"cmdCancel", "cmdOK"}) {
             SCOPED_TRACE(way);
             tray.mnuMain()->mnuOptionsItem->trigger();
-            exporter.setWithheld(true);
+            exporter.setStandIn(TrayController::optionsTitle());
             control<QPushButton>(window, way)->click();
-            exporter.setWithheld(false);
+            exporter.setStandIn(QString());
             QCoreApplication::processEvents();
             EXPECT_EQ(exportedIcon(exporter), before);
         }
@@ -295,8 +294,8 @@ TEST_F(IconFolders, AThemeFileThatIsNoRegularFileIsNeverDrawn) {
     const QString apps = icons.path() + QStringLiteral("/themes/lwtest/16x16/apps/");
     ASSERT_EQ(::mkfifo(QFile::encodeName(apps + QStringLiteral("lw-fifo.png")).constData(), 0644),
               0);
-    ASSERT_TRUE(QFile::link(apps + QStringLiteral("lw-fifo.png"),
-                            apps + QStringLiteral("lw-linked.svg")));
+    ASSERT_TRUE(
+        QFile::link(apps + QStringLiteral("lw-fifo.png"), apps + QStringLiteral("lw-linked.svg")));
     desktop.findIcons = [](const QStringList& keys) {
         QHash<QString, QString> found;
         for (const QString& key : keys) {

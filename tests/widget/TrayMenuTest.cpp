@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "MainWindowFixture.h"
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
+#include "notify/TrayController.h"
 #include "platform/PressPlace.h"
 #include "tray/DBusMenuExporter.h"
 #include "tray/StatusNotifierItem.h"
@@ -138,7 +140,7 @@ TEST_F(ExportedMenu, ALayoutNeverCarriesNewContentUnderAnOldRevision) {
     EXPECT_EQ(idOf(tray.mnuMain()->mnuItems[7]), 4 + 7);
 }
 
-TEST_F(ExportedMenu, AClickRunsTheEntryAfterTheReplyAndAWithheldMenuIsEmpty) {
+TEST_F(ExportedMenu, AClickRunsTheEntryAfterTheReplyAndAWaitingWindowStandsInForTheMenu) {
     const int lima = idOf(tray.mnuMain()->mnuItems[4]);
     exporter.Event(lima, QStringLiteral("clicked"), QDBusVariant(0), 0);
     EXPECT_TRUE(starter.started.isEmpty()) << "started before the host had its reply";
@@ -147,41 +149,41 @@ TEST_F(ExportedMenu, AClickRunsTheEntryAfterTheReplyAndAWithheldMenuIsEmpty) {
     // The mark of a chosen entry stays as it was.
     EXPECT_FALSE(tray.mnuMain()->mnuItems[4]->isChecked());
 
-    exporter.setWithheld(true);
+    // While Options is open, hosts get one entry with its title in place of the menu.
+    int wanted = 0;
+    QObject::connect(&exporter, &DBusMenuExporter::standInChosen, [&] { ++wanted; });
+    exporter.setStandIn(TrayController::optionsTitle());
     DBusMenuLayoutItem root;
     exporter.GetLayout(0, -1, {}, root);
-    EXPECT_TRUE(root.children.isEmpty());
-    EXPECT_FALSE(root.properties.contains(QStringLiteral("children-display")));
-    exporter.Event(lima, QStringLiteral("clicked"), QDBusVariant(0), 0);
+    ASSERT_EQ(root.children.size(), 1);
+    EXPECT_EQ(root.children[0].id, DBusMenuExporter::standInId);
+    EXPECT_EQ(root.children[0].properties.value(QStringLiteral("label")).toString(),
+              QStringLiteral("Lanternwick - Options"));
+    const QList<DBusMenuItem> all = exporter.GetGroupProperties({}, {});
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[1].id, DBusMenuExporter::standInId);
+    // Choosing it, or an entry of a menu the host drew before it heard of the change, brings
+    // the window back and starts nothing; the answer goes out first.
+    exporter.Event(DBusMenuExporter::standInId, QStringLiteral("clicked"), QDBusVariant(0), 0);
+    EXPECT_EQ(wanted, 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(starter.started.size(), 1) << "a withheld menu ran an entry";
-    EXPECT_EQ(exporter.EventGroup({{lima, QStringLiteral("clicked"), QDBusVariant(0), 0}}),
-              QList<int>{lima});
-}
-
-// Hosts that draw the menu for a right click themselves only ask to show it: while withheld,
-// that request for the root is the click, and nothing else is.
-TEST_F(ExportedMenu, OnlyAHostAboutToShowTheWithheldRootIsTakenForAClick) {
-    int requests = 0;
-    QObject::connect(&exporter, &DBusMenuExporter::withheldMenuRequested, [&] { ++requests; });
-    const int lima = idOf(tray.mnuMain()->mnuItems[4]);
+    EXPECT_EQ(wanted, 1);
+    EXPECT_TRUE(
+        exporter.EventGroup({{lima, QStringLiteral("clicked"), QDBusVariant(0), 0}}).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wanted, 2);
+    EXPECT_EQ(starter.started.size(), 1) << "an entry ran while a window waited";
+    // Opening it is no choice: a host asks before it shows any menu.
     QList<int> errors;
     exporter.AboutToShow(0);
-    exporter.AboutToShowGroup({0}, errors);
+    exporter.AboutToShowGroup({0, DBusMenuExporter::standInId}, errors);
     QCoreApplication::processEvents();
-    EXPECT_EQ(requests, 0) << "an open menu was taken for a click";
-    exporter.setWithheld(true);
-    exporter.AboutToShow(lima);
-    exporter.AboutToShowGroup({lima}, errors);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(requests, 0) << "an entry was taken for the root";
-    exporter.AboutToShow(0);
-    EXPECT_EQ(requests, 0) << "asked before the host had its reply";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(requests, 1);
-    exporter.AboutToShowGroup({0}, errors);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(wanted, 2);
+    EXPECT_TRUE(errors.isEmpty());
+
+    exporter.setStandIn(QString());
+    exporter.GetLayout(0, -1, {}, root);
+    EXPECT_EQ(root.children.size(), 35);
 }
 
 // Each tray message and whether it opens the menu (Options closed) .
@@ -245,6 +247,76 @@ TEST_F(MainWindowFixture, AClickWhileOptionsIsOpenBringsItBackAndOpensNoMenu) {
 }
 
 namespace {
+// The program's state when a click comes, each click, and what it must do.
+enum class State { Idle, OptionsOpen, BoxWaits };
+struct ClickCase {
+    State state;
+    int message;
+    const char* outcome; // "menu", "nothing", "options", "box"
+};
+std::ostream& operator<<(std::ostream& os, const ClickCase& c) {
+    static const char* states[] = {"idle", "Options open", "a box waits"};
+    return os << states[int(c.state)] << ", message " << c.message << " -> " << c.outcome;
+}
+class ClickTable : public MainWindowFixture, public ::testing::WithParamInterface<ClickCase> {};
+} // namespace
+
+// Every click in every state: the menu where it may open, else the window that waits comes
+// back (the middle button's click too), and hosts that draw menus get the waiting window's
+// title in place of the menu.
+TEST_P(ClickTable, EveryClickInEveryStateDoesWhatTheStateWants) {
+    const ClickCase& c = GetParam();
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Lanternwick - Warning!"),
+                    QStringLiteral("Something to answer"), QMessageBox::Ok);
+    if (c.state == State::OptionsOpen)
+        tray.mnuMain()->mnuOptionsItem->trigger();
+    if (c.state == State::BoxWaits) {
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+    }
+    QCoreApplication::processEvents();
+    const QString standIn = c.state == State::OptionsOpen ? QStringLiteral("Lanternwick - Options")
+                            : c.state == State::BoxWaits  ? QStringLiteral("Lanternwick - Warning!")
+                                                          : QString();
+    EXPECT_EQ(fakeTray->standIn, standIn);
+    QString wantedToken;
+    QObject::connect(&tray, &TrayController::optionsWanted,
+                     [&](const QString& token) { wantedToken = token + QStringLiteral("!"); });
+    TrayClick click = FakeTray::clickFor(c.message);
+    click.activationToken = QStringLiteral("host-token");
+    emit fakeTray->clicked(click);
+    const std::string outcome = c.outcome;
+    EXPECT_EQ(tray.mnuMain()->isVisible(), outcome == "menu");
+    EXPECT_EQ(desktop.broughtToFront.contains(&box), outcome == "box");
+    EXPECT_EQ(wantedToken, outcome == "options" ? QStringLiteral("host-token!") : QString());
+    tray.mnuMain()->close();
+    if (c.state == State::BoxWaits) {
+        box.hide();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fakeTray->standIn, QString()) << "the menu did not come back after the box";
+    }
+    if (c.state == State::OptionsOpen) {
+        press(window, "cmdCancel");
+        EXPECT_EQ(fakeTray->standIn, QString()) << "the menu did not come back after Options";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, ClickTable,
+    ::testing::Values(ClickCase{State::Idle, NotifyIcon::WM_LBUTTONDOWN, "menu"},
+                      ClickCase{State::Idle, NotifyIcon::WM_RBUTTONDOWN, "menu"},
+                      ClickCase{State::Idle, NotifyIcon::WM_LBUTTONDBLCLK, "menu"},
+                      ClickCase{State::Idle, NotifyIcon::WM_MBUTTONDOWN, "nothing"},
+                      ClickCase{State::OptionsOpen, NotifyIcon::WM_LBUTTONDOWN, "options"},
+                      ClickCase{State::OptionsOpen, NotifyIcon::WM_RBUTTONDOWN, "options"},
+                      ClickCase{State::OptionsOpen, NotifyIcon::WM_LBUTTONDBLCLK, "options"},
+                      ClickCase{State::OptionsOpen, NotifyIcon::WM_MBUTTONDOWN, "options"},
+                      ClickCase{State::BoxWaits, NotifyIcon::WM_LBUTTONDOWN, "box"},
+                      ClickCase{State::BoxWaits, NotifyIcon::WM_RBUTTONDOWN, "box"},
+                      ClickCase{State::BoxWaits, NotifyIcon::WM_RBUTTONDBLCLK, "box"},
+                      ClickCase{State::BoxWaits, NotifyIcon::WM_MBUTTONDOWN, "box"}));
+
+namespace {
 void pressAt(QWidget* menu, const QPoint& global) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(menu->mapFromGlobal(global)),
                       QPointF(global), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -306,15 +378,18 @@ TEST(StatusNotifierClicks, CarryTheTokenTheHostGaveForThem) {
     EXPECT_TRUE(sni.clickToken().isEmpty());
 }
 
-// The item's menu changes while Options is open: hosts that know NewMenu hear of it.
-TEST(StatusNotifierClicks, AWithheldMenuIsAnnouncedAsANewMenu) {
+// While a window waits the item is no menu-only item, so that hosts pass a left click on
+// (which brings the window back); hosts that know NewMenu hear of each change.
+TEST(StatusNotifierClicks, AStandInIsAnnouncedAndTheItemTakesClicksMeanwhile) {
     StatusNotifierItem sni(QIcon(), QString(), QString(), [](QSystemTrayIcon::ActivationReason) {});
     int announced = 0;
     QObject::connect(&sni, &StatusNotifierItem::NewMenu, [&] { ++announced; });
-    sni.setMenuWithheld(true);
-    EXPECT_EQ(sni.menu().path(), QStringLiteral("/"));
-    sni.setMenuWithheld(false);
+    EXPECT_TRUE(sni.itemIsMenu());
+    sni.setStandingIn(true);
+    EXPECT_FALSE(sni.itemIsMenu());
     EXPECT_EQ(sni.menu().path(), QStringLiteral("/MenuBar"));
+    sni.setStandingIn(false);
+    EXPECT_TRUE(sni.itemIsMenu());
     EXPECT_EQ(announced, 2);
 }
 

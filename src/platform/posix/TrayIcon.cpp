@@ -2,11 +2,17 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
+#include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
+#include <functional>
 
 #include "platform/PressPlace.h"
 #include "platform/posix/SessionBus.h"
@@ -16,6 +22,32 @@
 namespace {
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
+
+// The program that a bus name belongs to, as the kernel names its process.
+QString processOf(const QString& busName) {
+    QDBusConnectionInterface* bus = SessionBus::connection().interface();
+    const QDBusReply<uint> pid = bus ? bus->servicePid(busName) : QDBusReply<uint>();
+    if (!pid.isValid())
+        return {};
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid.value()));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+                                          : QString();
+}
+
+// The watcher's signal that an item has gone, as a slot that D-Bus can call.
+class WatcherSignals : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    std::function<void(const QString&)> itemGone;
+public slots:
+    void unregistered(const QString& item) { itemGone(item); }
+};
+
+// How long a watcher has to list the item it accepted, and how often the item asks again
+// in a row before it waits for the next change of watcher.
+constexpr int listedWithinMs = 2000;
+constexpr int registrationTries = 10;
 } // namespace
 
 struct TrayIcon::Private {
@@ -24,7 +56,8 @@ struct TrayIcon::Private {
     QString toolTip;
     QPointer<QMenu> menu;
     QList<QAction*> entries;
-    bool withheld = false;
+    QString standIn;
+    QHash<QString, bool> hostsDrawingMenus; // by bus name: its clicks go back to it
     bool shown = false;
     bool registered = false; // a watcher holds the item; no XEmbed icon then
     QSystemTrayIcon* xembed = nullptr;
@@ -36,6 +69,8 @@ struct TrayIcon::Private {
     QString serviceName;
     bool nameHeld = false;
     quint64 attempt = 0;
+    int unconfirmed = 0; // registrations in a row that the watcher did not list
+    WatcherSignals* watcherSignals = nullptr;
 
     // The objects hosts read are made once and put on the session bus, again after the bus
     // came back; the bus name that makes the item visible is held only while the icon is shown.
@@ -52,19 +87,21 @@ struct TrayIcon::Private {
                 if (registered)
                     q->report(reason);
             },
-            q);
+            [this](const QString& host) { return hostDrawsTheMenu(host); }, q);
         exporter = new DBusMenuExporter(q);
         exporter->setMenu(menu, entries);
-        exporter->setWithheld(withheld);
-        QObject::connect(exporter, &DBusMenuExporter::withheldMenuRequested, q, [this] {
+        exporter->setStandIn(standIn);
+        QObject::connect(exporter, &DBusMenuExporter::standInChosen, q, [this] {
             if (registered)
-                q->report(QSystemTrayIcon::Context);
+                q->report(QSystemTrayIcon::Trigger);
         });
-        item->setMenuWithheld(withheld);
+        item->setStandingIn(!standIn.isEmpty());
         watcher = new QDBusServiceWatcher(watcherService, bus,
                                           QDBusServiceWatcher::WatchForOwnerChange, q);
-        QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, q,
-                         [this] { registerWithWatcher(); });
+        QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, q, [this] {
+            unconfirmed = 0;
+            registerWithWatcher();
+        });
         // Also when the bus itself ends: Qt then reports the watcher gone.
         QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, q, [this] {
             registered = false;
@@ -80,11 +117,24 @@ struct TrayIcon::Private {
         const auto contents = QDBusConnection::ExportScriptableContents;
         bus.registerObject(StatusNotifierItem::path(), item, contents);
         bus.registerObject(DBusMenuExporter::path(), exporter, contents);
-        // While the menu is withheld the item names "/" as its menu, so that hosts pass clicks
-        // on; Plasma asks that path for a menu all the same, and must find the withheld one
-        // (whose request is the click it never passes on).
-        bus.registerObject(QStringLiteral("/"), exporter, contents);
         watcher->setConnection(bus);
+        watchForDroppedItem(bus);
+    }
+
+    // Where the program cannot pop its own menu up (Wayland), a click goes back to the host
+    // to draw the exported menu; so too from Plasma's shell, which then draws it, so that both
+    // buttons give the same menu there. Other hosts would show nothing: the program's own
+    // menu opens for them.
+    bool hostDrawsTheMenu(const QString& host) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return true;
+        auto known = hostsDrawingMenus.constFind(host);
+        if (known == hostsDrawingMenus.cend()) {
+            if (hostsDrawingMenus.size() > 64)
+                hostsDrawingMenus.clear(); // names of hosts long gone
+            known = hostsDrawingMenus.insert(host, processOf(host) == QLatin1String("plasmashell"));
+        }
+        return *known;
     }
 
     // A new bus knows nothing of the item: its objects, its name and its watcher again.
@@ -128,7 +178,73 @@ struct TrayIcon::Private {
                              }
                              dropXEmbed();
                              registered = true;
+                             QTimer::singleShot(listedWithinMs, q,
+                                                [this, mine] { confirmListed(mine); });
                          });
+    }
+
+    // A watcher that answered the registration and lost the item on the way (GNOME's
+    // extension, when making its proxy fails) shows nothing: asked whether it lists the item,
+    // it is given it again.
+    bool listsItem(const QStringList& items) const {
+        const QString unique = SessionBus::connection().baseService();
+        for (const QString& entry : items) {
+            for (const QString& name : {serviceName, unique}) {
+                if (entry == name || entry.startsWith(name + QLatin1Char('/')))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    void confirmListed(quint64 mine) {
+        if (mine != attempt || !shown || !registered)
+            return;
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
+        get << watcherService << QStringLiteral("RegisteredStatusNotifierItems");
+        auto* pending = new QDBusPendingCallWatcher(SessionBus::connection().asyncCall(get), q);
+        QObject::connect(pending, &QDBusPendingCallWatcher::finished, q,
+                         [this, mine](QDBusPendingCallWatcher* reply) {
+                             reply->deleteLater();
+                             if (mine != attempt || !shown || !registered)
+                                 return;
+                             const QDBusMessage answer = reply->reply();
+                             // A watcher that cannot tell is taken at its word.
+                             const QStringList items = answer.arguments().isEmpty()
+                                                           ? QStringList()
+                                                           : answer.arguments()
+                                                                 .constFirst()
+                                                                 .value<QDBusVariant>()
+                                                                 .variant()
+                                                                 .toStringList();
+                             if (reply->isError() || listsItem(items)) {
+                                 unconfirmed = 0;
+                                 return;
+                             }
+                             registerAgain();
+                         });
+    }
+
+    void registerAgain() {
+        if (++unconfirmed > registrationTries)
+            return;
+        registered = false;
+        registerWithWatcher();
+    }
+
+    void watchForDroppedItem(QDBusConnection bus) {
+        if (!watcherSignals) {
+            watcherSignals = new WatcherSignals(q);
+            watcherSignals->itemGone = [this](const QString& item) {
+                if (registered && shown && listsItem({item}))
+                    registerAgain();
+            };
+        }
+        bus.connect(watcherService, watcherPath, watcherService,
+                    QStringLiteral("StatusNotifierItemUnregistered"), watcherSignals,
+                    SLOT(unregistered(QString)));
     }
 
     void fallBack() {
@@ -177,12 +293,12 @@ void TrayIcon::setMenu(QMenu* menu, const QList<QAction*>& entries) {
         d_->exporter->setMenu(menu, entries);
 }
 
-void TrayIcon::setMenuWithheld(bool withheld) {
-    d_->withheld = withheld;
+void TrayIcon::setMenuStandIn(const QString& windowTitle) {
+    d_->standIn = windowTitle;
     if (d_->exporter)
-        d_->exporter->setWithheld(withheld);
+        d_->exporter->setStandIn(windowTitle);
     if (d_->item)
-        d_->item->setMenuWithheld(withheld);
+        d_->item->setStandingIn(!windowTitle.isEmpty());
 }
 
 void TrayIcon::show() {
@@ -222,3 +338,5 @@ QString TrayIcon::activationToken() const {
 bool TrayIcon::hosted() const {
     return d_->registered || (d_->xembed && QSystemTrayIcon::isSystemTrayAvailable());
 }
+
+#include "TrayIcon.moc"

@@ -42,7 +42,7 @@ void TrayIcon::setMenu(QMenu* menu, const QList<QAction*>&) {
     if (menu)
         menu->installEventFilter(new ForegroundOnShow(menu));
 }
-void TrayIcon::setMenuWithheld(bool) {}
+void TrayIcon::setMenuStandIn(const QString&) {}
 
 void TrayIcon::show() {
     d_->icon->show();
