@@ -5,10 +5,10 @@
 # there, so it stays the user's. It must be new, empty, or a Lanternwick folder (one that holds
 # install-manifest.txt, or only kept items). Run from the source tree, the script builds a release
 # tree optimised for size first (DIR, default build-release); run from an unpacked release
-# archive or an installed folder, it copies that folder. It then registers the desktop entry and
-# icons with xdg-utils, puts the command `lanternwick` on ~/.local/bin and the manual page under
-# ~/.local/share/man, and with --autostart starts Lanternwick at every login. Every file it lays
-# down is listed in FOLDER/install-manifest.txt, which uninstall.sh follows.
+# archive or an installed folder, it copies that folder. It then puts the desktop entry and the
+# icons into the XDG data folders, the command `lanternwick` on ~/.local/bin and the manual page
+# under ~/.local/share/man, and with --autostart starts Lanternwick at every login. Every file
+# and folder it makes is listed in FOLDER/install-manifest.txt, which uninstall.sh follows.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd -P)
@@ -52,9 +52,9 @@ case "$folder" in
 *) folder=$PWD/$folder ;;
 esac
 
-for tool in xdg-desktop-menu xdg-icon-resource sha256sum awk; do
+for tool in sha256sum awk; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "install.sh: $tool is missing; install the Debian packages xdg-utils and coreutils first." >&2
+        echo "install.sh: $tool is missing; install the Debian package coreutils first." >&2
         exit 1
     fi
 done
@@ -101,10 +101,19 @@ if [ -x "$here/lanternwick" ]; then
 elif [ -f "$here/../CMakeLists.txt" ]; then
     source=$(cd "$here/.." && pwd)
     build=${build:-$source/build-release}
+    # A line for each stage, and the build's own progress on a terminal: the first build
+    # takes minutes and must not look hung.
     if [ ! -f "$build/CMakeCache.txt" ]; then
+        echo "install.sh: configuring the release build in $build"
         cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DLW_TESTS=OFF >/dev/null
     fi
-    cmake --build "$build" >/dev/null
+    echo "install.sh: building Lanternwick (a few minutes the first time)"
+    if [ -t 1 ]; then
+        cmake --build "$build"
+    else
+        cmake --build "$build" >/dev/null
+    fi
+    echo "install.sh: installing into $folder"
     # Stripped, as in the release archive: a resident program maps every page of its file.
     cmake --install "$build" --prefix "$stage" --strip >/dev/null
 else
@@ -143,8 +152,19 @@ make_folder() { # make_folder RELATIVE: a folder inside the program folder
         record D - "$1"
     fi
 }
+# Folders made outside the program folder (its parents, the registrations' folders), recorded
+# so that uninstall.sh removes them again once they are empty: nothing that install made stays.
+make_outside() { # make_outside ABSOLUTE-FOLDER
+    if [ ! -d "$1" ]; then
+        make_outside "$(dirname "$1")"
+        mkdir "$1"
+        record M - "$1"
+    fi
+}
+[ -n "$old_manifest" ] && awk -F "$tab" '$1 == "M"' "$old_manifest" >>"$new_manifest"
 if [ ! -d "$folder" ]; then
-    mkdir -p "$folder"
+    make_outside "$(dirname "$folder")"
+    mkdir "$folder"
     record D - .
 elif [ "$kept_items_only" = yes ]; then
     record D - .
@@ -198,16 +218,23 @@ LW_OUT=$work LW_PATH=$program awk 'BEGIN {
 exec_line=$(cat "$work/exec")
 try_exec_line=$(cat "$work/tryexec")
 
-# write_entry OUT [EXTRA-LINE]: the folder's desktop entry with this program's Exec and TryExec.
+# write_entry OUT [EXTRA-LINE]: the folder's desktop entry with this program's Exec and TryExec;
+# the extra key goes into the [Desktop Entry] group, before the first action's group.
 write_entry() {
+    extra=${2:-}
     while IFS= read -r line; do
         case "$line" in
         Exec=lanternwick*) printf '%s%s\n' "$exec_line" "${line#Exec=lanternwick}" ;;
         TryExec=*) printf '%s\n' "$try_exec_line" ;;
+        "[Desktop Action "*)
+            [ -z "$extra" ] || printf '%s\n\n' "$extra"
+            extra=""
+            printf '%s\n' "$line"
+            ;;
         *) printf '%s\n' "$line" ;;
         esac
     done <"$folder/share/applications/lanternwick.desktop" >"$1"
-    [ $# -lt 2 ] || printf '%s\n' "$2" >>"$1"
+    [ -z "$extra" ] || printf '%s\n' "$extra" >>"$1"
 }
 
 # Registrations: another Lanternwick's are replaced (the last installed is the one in the
@@ -215,28 +242,37 @@ write_entry() {
 is_ours_to_replace() {
     [ ! -e "$1" ] || grep -q '^TryExec=.*/lanternwick$' "$1"
 }
+# The entry and the icons are copied into the XDG folders, which desktops watch: the xdg-utils
+# commands would leave files behind that uninstall could not tell from others' (a legacy
+# ~/.gnome/apps copy, a dummy merged menu, an icon cache).
 menu_entry=$data/applications/lanternwick.desktop
 if is_ours_to_replace "$menu_entry"; then
+    make_outside "$data/applications"
     write_entry "$work/lanternwick.desktop"
-    xdg-desktop-menu install --mode user --novendor "$work/lanternwick.desktop"
+    cp "$work/lanternwick.desktop" "$menu_entry.installing"
+    mv -f "$menu_entry.installing" "$menu_entry"
     record R "$(sum "$menu_entry")" "$menu_entry"
 else
     echo "install.sh: $menu_entry is another program's; Lanternwick is not added to the menu." >&2
 fi
 
-for size in 16 22 24 32 48 64 128 256; do
-    xdg-icon-resource install --mode user --noupdate --novendor --context apps --size "$size" \
-        "$folder/share/icons/hicolor/${size}x${size}/apps/lanternwick.png" lanternwick
-    icon=$data/icons/hicolor/${size}x${size}/apps/lanternwick.png
+for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256 scalable; do
+    picture=lanternwick.png
+    [ "$size" != scalable ] || picture=lanternwick.svg
+    make_outside "$data/icons/hicolor/$size/apps"
+    icon=$data/icons/hicolor/$size/apps/$picture
+    cp "$folder/share/icons/hicolor/$size/apps/$picture" "$icon.installing"
+    mv -f "$icon.installing" "$icon"
     record I "$(sum "$icon")" "$icon"
 done
-mkdir -p "$data/icons/hicolor/scalable/apps"
-icon=$data/icons/hicolor/scalable/apps/lanternwick.svg
-cp "$folder/share/icons/hicolor/scalable/apps/lanternwick.svg" "$icon"
-record I "$(sum "$icon")" "$icon"
-xdg-icon-resource forceupdate --mode user
+# A theme folder that has a cache is only read through it: the cache is made anew where one
+# is there already (another program's), and none is made where there was none.
+if [ -f "$data/icons/hicolor/icon-theme.cache" ] && command -v gtk-update-icon-cache >/dev/null 2>&1; then
+    gtk-update-icon-cache -q -f -t "$data/icons/hicolor" 2>/dev/null || true
+fi
 
-mkdir -p "$data/man/man1" "$HOME/.local/bin"
+make_outside "$data/man/man1"
+make_outside "$HOME/.local/bin"
 link_here() { # link_here TARGET LINK
     ln -sfn "$1" "$2"
     record L "$1" "$2"
@@ -250,7 +286,7 @@ fi
 if [ "$autostart" = yes ]; then
     autostart_entry=$config/autostart/lanternwick.desktop
     if is_ours_to_replace "$autostart_entry"; then
-        mkdir -p "$config/autostart"
+        make_outside "$config/autostart"
         write_entry "$autostart_entry" "X-GNOME-Autostart-enabled=true"
         record R "$(sum "$autostart_entry")" "$autostart_entry"
     else

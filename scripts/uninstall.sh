@@ -101,8 +101,10 @@ grep -v '^#' "$manifest" | while IFS="$tab" read -r kind value path; do
     esac
     true
 done
-xdg-desktop-menu forceupdate --mode user 2>/dev/null || true
-xdg-icon-resource forceupdate --mode user 2>/dev/null || true
+# An icon cache that was there before stays current; none is made.
+if [ -f "$data/icons/hicolor/icon-theme.cache" ] && command -v gtk-update-icon-cache >/dev/null 2>&1; then
+    gtk-update-icon-cache -q -f -t "$data/icons/hicolor" 2>/dev/null || true
+fi
 
 if [ "$purge" = yes ]; then
     rm -f "$folder/Lanternwick.ini" "$folder/Lanternwick.ini.rejected"
@@ -115,11 +117,18 @@ fi
 # The folders the installation made, deepest first, where nothing else is in them now.
 folders=$(awk -F "$tab" '$1 == "D" && $3 != "." { print $3 }' "$manifest" | LC_ALL=C sort -r)
 made_folder=$(awk -F "$tab" '$1 == "D" && $3 == "." { print "yes" }' "$manifest")
+# The folders install made outside (the registrations' folders, the program folder's
+# parents), deepest first; only empty ones go, and only absolute paths without "..".
+outside=$(awk -F "$tab" '$1 == "M" && $3 ~ /^\// && $3 !~ /(^|\/)\.\.(\/|$)/ { print $3 }' "$manifest" |
+    awk '{ print length($0) "\t" $0 }' | LC_ALL=C sort -rn | cut -f2-)
 rm -f "$manifest"
 printf '%s\n' "$folders" | while IFS= read -r dir; do
     [ -z "$dir" ] || rmdir "$folder/$dir" 2>/dev/null || true
 done
 [ "$made_folder" != yes ] || rmdir "$folder" 2>/dev/null || true
+printf '%s\n' "$outside" | while IFS= read -r dir; do
+    [ -z "$dir" ] || rmdir "$dir" 2>/dev/null || true
+done
 
 if [ -e "$folder/Lanternwick.ini" ]; then
     echo "Lanternwick is uninstalled; your items stay in $folder/Lanternwick.ini."

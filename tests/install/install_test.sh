@@ -22,7 +22,7 @@ sizes="16 22 24 32 48 64 128 256"
 user alice
 folder="$work/My Apps/lanternwick"
 check "install.sh" sh "$source/scripts/install.sh" --autostart --build "$build" "$folder"
-for f in lanternwick lanternwick-icons ReadMe.txt install.sh uninstall.sh share/applications/lanternwick.desktop \
+for f in lanternwick lanternwick-icons ReadMe.txt LICENSE THIRD-PARTY-NOTICES.txt install.sh uninstall.sh share/applications/lanternwick.desktop \
     share/metainfo/org.example.lanternwick.metainfo.xml share/man/man1/lanternwick.1 \
     share/icons/hicolor/scalable/apps/lanternwick.svg; do
     [ -e "$folder/$f" ] || fail "the folder lacks $f"
@@ -34,6 +34,9 @@ for size in $sizes; do
         fail "the ${size}px icon is not registered"
 done
 [ -f "$XDG_DATA_HOME/icons/hicolor/scalable/apps/lanternwick.svg" ] || fail "no scalable icon"
+cr=$(printf '\r')
+[ "$(grep -c "$cr\$" "$folder/ReadMe.txt")" -eq "$(wc -l <"$folder/ReadMe.txt")" ] ||
+    fail "the installed ReadMe.txt is not CR LF text"
 check "the folder's entry validates" desktop-file-validate "$folder/share/applications/lanternwick.desktop"
 check "the metainfo validates" appstreamcli validate --no-net \
     "$folder/share/metainfo/org.example.lanternwick.metainfo.xml"

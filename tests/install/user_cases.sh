@@ -176,5 +176,33 @@ wait "$program_pid" 2>/dev/null || true
 check "uninstall once the copy has ended" sh "$running/uninstall.sh"
 [ -e "$running" ] && fail "uninstall left the folder of the ended copy"
 
+# --- Nothing that install made stays: the home folder after uninstall is the one before,
+# with the default folders (no XDG variables), but for the items that uninstall keeps.
+saved_home=$HOME saved_data=$XDG_DATA_HOME saved_config=$XDG_CONFIG_HOME
+export HOME="$work/fresh"
+unset XDG_DATA_HOME XDG_CONFIG_HOME
+mkdir -p "$HOME"
+before=$(snapshot "$HOME")
+installed="$HOME/.local/opt/lanternwick"
+check "install into the default folder" sh "$top/install.sh" --autostart
+grep -q '^X-GNOME-Autostart-enabled=true' "$HOME/.config/autostart/lanternwick.desktop" &&
+    [ "$(awk '/^\[/ { group = $0 } /^X-GNOME-Autostart-enabled=/ { print group }' \
+        "$HOME/.config/autostart/lanternwick.desktop")" = "[Desktop Entry]" ] ||
+    fail "the autostart key is not in the [Desktop Entry] group"
+check "the autostart entry validates" desktop-file-validate "$HOME/.config/autostart/lanternwick.desktop"
+echo items >"$installed/Lanternwick.ini"
+check "uninstall --purge" sh "$installed/uninstall.sh" --purge
+[ "$(snapshot "$HOME")" = "$before" ] ||
+    fail "install and uninstall --purge changed the home folder: $(snapshot "$HOME" | tr '\n' ' ')"
+check "install again" sh "$top/install.sh" --autostart
+echo items >"$installed/Lanternwick.ini"
+check "uninstall keeping the items" sh "$installed/uninstall.sh"
+kept=$(printf '%s\n' "$before" "dir ./.local" "dir ./.local/opt" "dir ./.local/opt/lanternwick" \
+    "$(sha256sum <"$installed/Lanternwick.ini" | cut -c1-16) ./.local/opt/lanternwick/Lanternwick.ini" |
+    LC_ALL=C sort -k2)
+[ "$(snapshot "$HOME" | LC_ALL=C sort -k2)" = "$kept" ] ||
+    fail "uninstall left more than the items: $(snapshot "$HOME" | tr '\n' ' ')"
+export HOME="$saved_home" XDG_DATA_HOME="$saved_data" XDG_CONFIG_HOME="$saved_config"
+
 [ "$failures" -eq 0 ] && echo "ordinary-user install cases passed"
 exit "$failures"
