@@ -199,13 +199,34 @@ struct ScreenReaderDesktop : ::testing::Test {
         session.run(QStringLiteral("xdotool"), {QStringLiteral("key"), name});
     }
 
-    // The Options window from the menu, which "--menu" opens, by its access key.
-    std::optional<Node> openOptions() {
+    // The menu that "--menu" opens, once every window of the program has closed, then the
+    // window that its access key opens: on a loaded machine the menu may take the keyboard a
+    // moment after it shows, so the key goes again while the menu stays up alone.
+    bool openFromMenu(const QString& accessKey, const QString& title) {
+        const auto shown = [&] { return session.visibleWindows(program->pid()).size(); };
+        // The windows of the program at rest (its docked icon): taken before the first menu.
+        if (!atRest)
+            atRest = shown();
+        if (!XSession::waitUntil([&] { return shown() <= *atRest; }, 30000))
+            return false;
         auto menu = program->startAnother({QStringLiteral("--menu")});
-        menu->waitForFinished(15000);
-        XSession::waitUntil([&] { return !session.visibleWindows(program->pid()).isEmpty(); });
-        key(QStringLiteral("o"));
-        if (!session.waitForWindow(QStringLiteral("Lanternwick - Options")))
+        menu->waitForFinished(30000);
+        if (!XSession::waitUntil([&] { return shown() > *atRest; }, 30000))
+            return false;
+        for (int tries = 0; tries < 5; ++tries) {
+            key(accessKey);
+            if (session.waitForWindow(title, 10000))
+                return true;
+            if (shown() <= *atRest)
+                return false; // the menu closed and nothing came
+        }
+        return false;
+    }
+    std::optional<qsizetype> atRest;
+
+    // The Options window from the menu, by its access key.
+    std::optional<Node> openOptions() {
+        if (!openFromMenu(QStringLiteral("o"), QStringLiteral("Lanternwick - Options")))
             return std::nullopt;
         return reader->window(*app, QStringLiteral("Lanternwick - Options"));
     }
@@ -274,11 +295,7 @@ TEST_F(ScreenReaderDesktop, EveryControlOfTheThreeWindowsIsNamedAndAltPOnlyMoves
     key(QStringLiteral("Escape"));
 
     // About: the text, the picture and the addresses.
-    auto menu = program->startAnother({QStringLiteral("--menu")});
-    menu->waitForFinished(15000);
-    ASSERT_TRUE(
-        XSession::waitUntil([&] { return !session.visibleWindows(program->pid()).isEmpty(); }));
-    key(QStringLiteral("a"));
+    ASSERT_TRUE(openFromMenu(QStringLiteral("a"), QStringLiteral("Information About Lanternwick")));
     const auto about = reader->window(*app, QStringLiteral("Information About Lanternwick"));
     ASSERT_TRUE(about) << "About is not in the accessibility tree";
     const QStringList inAbout = spokenControls(*reader, *about);

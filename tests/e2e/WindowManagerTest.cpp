@@ -47,18 +47,20 @@ struct ManagedDesktop : ::testing::Test {
         QThread::msleep(300);
     }
 
+    // The shown window of that title now, or empty.
+    QString windowNow(const QString& title) {
+        return session
+            .run(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--name"),
+                  QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .value(0);
+    }
+
     QString window(const QString& title) {
         QString id;
-        XSession::waitUntil([&] {
-            id = session
-                     .run(QStringLiteral("xdotool"),
-                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                           QStringLiteral("--name"),
-                           QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')})
-                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
-                     .value(0);
-            return !id.isEmpty();
-        });
+        XSession::waitUntil([&] { return !(id = windowNow(title)).isEmpty(); }, 30000);
         return id;
     }
 
@@ -122,10 +124,18 @@ struct ManagedDesktop : ::testing::Test {
                     {QStringLiteral("mousemove"), QStringLiteral("--window"), icon,
                      QStringLiteral("8"), QStringLiteral("8"), QStringLiteral("click"),
                      QStringLiteral("3")});
-        // The menu is up once the program shows one more window.
-        XSession::waitUntil([&] { return shown() > before; }, 15000);
-        key(accessKey);
-        const QString id = window(title);
+        // The menu is up once the program shows one more window; on a loaded machine it may
+        // take the keyboard a moment later, so the key goes again while the menu stays up and
+        // the window has not come.
+        XSession::waitUntil([&] { return shown() > before; }, 30000);
+        QString id;
+        for (int tries = 0; tries < 5 && id.isEmpty(); ++tries) {
+            key(accessKey);
+            XSession::waitUntil(
+                [&] { return !(id = windowNow(title)).isEmpty() || shown() <= before; }, 10000);
+            if (id.isEmpty() && shown() <= before)
+                id = window(title); // the menu closed: the window is on its way
+        }
         waitForFocus(id);
         return id;
     }

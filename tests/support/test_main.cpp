@@ -10,8 +10,10 @@
 
 // Widget tests need a QApplication, on Qt's offscreen platform unless told otherwise; the
 // others only Qt's core. Every test program but the desktop one gets a home folder of its
-// own, so that nothing of the machine's user is read or written (the desktop tests give each
-// session one).
+// own and no system data or configuration folders (no installed applications, MIME
+// associations or icon themes: a test that wants some makes its own), and the system's plain
+// PATH (no shims of a user's), so that nothing of the machine's desktop or user is read or
+// written (the desktop tests give each session one).
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
         qputenv("XDG_CACHE_HOME", path + "/.cache");
         qputenv("XDG_DATA_HOME", path + "/.local/share");
         qputenv("XDG_STATE_HOME", path + "/.local/state");
+        qputenv("XDG_DATA_DIRS", path + "/no-system-data");
+        qputenv("XDG_CONFIG_DIRS", path + "/no-system-config");
+        qputenv("PATH", "/usr/local/bin:/usr/bin:/bin:/usr/local/sbin:/usr/sbin:/sbin");
     }
     std::unique_ptr<QCoreApplication> app;
     if (LW_TEST_GUI)
