@@ -2,15 +2,19 @@
 # Builds the Qt for Windows that the Windows program and its tests are made with, once, from
 # Debian's own qt6-base source, into a cache folder outside the work tree:
 #   build-qt-windows.sh        prints the cache folder (builds it first if needed)
+# Standard output is that one line and nothing else (callers take it as the folder): everything
+# the build says goes to standard error.
 # Allow about an hour on two cores the first time. Needs the packages that
 # install-deps.sh --windows installs.
 set -eu
 cd "$(dirname "$0")/.."
 source_tree=$PWD
+# From here on, standard output is the caller's answer alone.
+exec 3>&1 1>&2
 version=6.4.2
 cache=${LW_QT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lanternwick/qt-$version-mingw64}
 if [ -f "$cache/.complete" ]; then
-    echo "$cache"
+    echo "$cache" >&3
     exit 0
 fi
 
@@ -72,4 +76,4 @@ cmake --install "$work/build" >/dev/null
 touch "$cache/.complete"
 rm -rf "$work"
 echo "Qt for Windows built in $(( ($(date +%s) - started) / 60 )) minutes." >&2
-echo "$cache"
+echo "$cache" >&3
