@@ -1,5 +1,7 @@
 #include "browse/FrmBrowse.h"
 
+#include <QApplication>
+
 #include "browse/FileNameModel.h"
 
 #include <QDir>
@@ -200,8 +202,18 @@ void FrmBrowse::fillFileList() {
 }
 
 void FrmBrowse::showEvent(QShowEvent* event) {
+    if (QWidget* active = QApplication::activeWindow(); active != this)
+        openedFrom_ = active;
     QDialog::showEvent(event);
     Form_Activate();
+}
+
+void FrmBrowse::leave() {
+    if (openedFrom_ && openedFrom_->isVisible()) {
+        openedFrom_->raise();
+        openedFrom_->activateWindow();
+    }
+    hide();
 }
 
 bool FrmBrowse::eventFilter(QObject* watched, QEvent* event) {
@@ -291,7 +303,7 @@ void FrmBrowse::cmdOK_Click() {
     const QString name = ui_->txtBrowse->text();
     if (!seededLine_.isEmpty() && name == seededName_ && fileFolder_ == seededFolder_) {
         emit pathChosen(seededLine_);
-        hide();
+        leave();
         return;
     }
     QString result;
@@ -307,9 +319,9 @@ void FrmBrowse::cmdOK_Click() {
             result = quoteForCommandLine(result);
     }
     emit pathChosen(result);
-    hide();
+    leave();
 }
 
 void FrmBrowse::cmdCancel_Click() {
-    hide();
+    leave();
 }

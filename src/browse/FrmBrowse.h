@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include <QDialog>
 #include <memory>
 
@@ -55,6 +57,11 @@ private:
     void cboPattern_Change();
     void cmdOK_Click();
     void cmdCancel_Click();
+    // Closes the window, asking first, while it still has the keyboard, that the window it
+    // was opened from gets it back: a manager that prevents focus stealing (xfwm4) accepts
+    // that from the active window, where it may give the keyboard to another program's
+    // window once this one has gone.
+    void leave();
 
     std::unique_ptr<Ui::frmBrowse> ui_;
     FileNameModel* files_ = nullptr;
@@ -62,6 +69,7 @@ private:
     void fillFileList();
 
     Desktop& desktop_;
+    QPointer<QWidget> openedFrom_;
     QStringList volumes_;
     QString drive_;
     QString folder_;

@@ -138,34 +138,39 @@ TEST_F(StatusNotifierDesktop,
 }
 
 // Plasma's shell draws the item's menu when the item refuses a click: it gets the click back,
-// so that both buttons show the host's menu; any other host gets the program's own menu.
-TEST_F(StatusNotifierDesktop, PlasmasShellGetsItsClickBackToDrawTheMenu) {
+// so that both buttons show the host's menu; GNOME's shell draws the menu for a single click and
+// passes a double click on, which the program's own menu would answer by closing the host's.
+// Any other host gets the program's own menu.
+TEST_F(StatusNotifierDesktop, ShellsThatDrawTheMenuGetTheirClicksBack) {
     ASSERT_TRUE(startWatcher());
     ASSERT_TRUE(program->start());
     ASSERT_TRUE(waitForItem());
     ASSERT_TRUE(XSession::waitUntil([&] { return menuEntries().size() >= 35; }));
-    // dbus-send under the shell's name: the kernel names its process so.
-    const QString shell = program->folder.file(QStringLiteral("plasmashell"));
-    ASSERT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("dbus-send")), shell));
-    QFile::setPermissions(shell, QFile::ReadOwner | QFile::ExeOwner);
-    for (const char* method : {"Activate", "ContextMenu"}) {
-        SCOPED_TRACE(method);
-        QProcess send;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
-        send.setProcessEnvironment(env);
-        send.setProcessChannelMode(QProcess::MergedChannels);
-        const int before = visibleWindowCount();
-        send.start(shell,
-                   {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                    QStringLiteral("--dest=") + watcher->itemService, watcher->itemPath,
-                    QStringLiteral("org.kde.StatusNotifierItem.") + QString::fromLatin1(method),
-                    QStringLiteral("int32:10"), QStringLiteral("int32:10")});
-        ASSERT_TRUE(send.waitForFinished(10000));
-        EXPECT_NE(send.exitCode(), 0);
-        EXPECT_TRUE(send.readAll().contains("org.freedesktop.DBus.Error.NotSupported"));
-        EXPECT_FALSE(XSession::waitUntil([&] { return visibleWindowCount() > before; }, 1000))
-            << "the program opened its own menu beside the host's";
+    for (const char* shellName : {"plasmashell", "gnome-shell"}) {
+        // dbus-send under the shell's name: the kernel names its process so.
+        const QString shell = program->folder.file(QString::fromLatin1(shellName));
+        ASSERT_TRUE(
+            QFile::copy(QStandardPaths::findExecutable(QStringLiteral("dbus-send")), shell));
+        QFile::setPermissions(shell, QFile::ReadOwner | QFile::ExeOwner);
+        for (const char* method : {"Activate", "ContextMenu"}) {
+            SCOPED_TRACE(std::string(shellName) + " " + method);
+            QProcess send;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+            send.setProcessEnvironment(env);
+            send.setProcessChannelMode(QProcess::MergedChannels);
+            const int before = visibleWindowCount();
+            send.start(shell,
+                       {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                        QStringLiteral("--dest=") + watcher->itemService, watcher->itemPath,
+                        QStringLiteral("org.kde.StatusNotifierItem.") + QString::fromLatin1(method),
+                        QStringLiteral("int32:10"), QStringLiteral("int32:10")});
+            ASSERT_TRUE(send.waitForFinished(10000));
+            EXPECT_NE(send.exitCode(), 0);
+            EXPECT_TRUE(send.readAll().contains("org.freedesktop.DBus.Error.NotSupported"));
+            EXPECT_FALSE(XSession::waitUntil([&] { return visibleWindowCount() > before; }, 1000))
+                << "the program opened its own menu beside the host's";
+        }
     }
     EXPECT_TRUE(program->running()) << program->ending();
 }

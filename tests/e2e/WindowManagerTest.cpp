@@ -343,8 +343,9 @@ TEST_P(ToolWindows, TheManagerOffersNoButtonTheWindowsLeaveOutAndBrowseSkipsTheT
     EXPECT_TRUE(property(browse, QStringLiteral("_NET_WM_STATE"))
                     .contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR")));
     session.screenshot(QStringLiteral("tool-windows-") + manager());
+    // Esc in Browse gives the keyboard back to Options, not to another program.
     key(QStringLiteral("Escape"));
-    waitForFocus(options);
+    EXPECT_TRUE(waitForFocus(options)) << "Options did not get the keyboard back from Browse";
     key(QStringLiteral("Escape"));
     const QString about =
         openFromMenu(QStringLiteral("a"), QStringLiteral("Information About Lanternwick"));

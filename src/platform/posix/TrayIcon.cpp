@@ -123,8 +123,10 @@ struct TrayIcon::Private {
 
     // Where the program cannot pop its own menu up (Wayland), a click goes back to the host
     // to draw the exported menu; so too from Plasma's shell, which then draws it, so that both
-    // buttons give the same menu there. Other hosts would show nothing: the program's own
-    // menu opens for them.
+    // buttons give the same menu there, and from GNOME's shell, whose AppIndicator extension
+    // draws the menu for a single click and passes the double click on: the program's menu
+    // would close the host's. Other hosts would show nothing: the program's own menu opens
+    // for them.
     bool hostDrawsTheMenu(const QString& host) {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             return true;
@@ -132,7 +134,9 @@ struct TrayIcon::Private {
         if (known == hostsDrawingMenus.cend()) {
             if (hostsDrawingMenus.size() > 64)
                 hostsDrawingMenus.clear(); // names of hosts long gone
-            known = hostsDrawingMenus.insert(host, processOf(host) == QLatin1String("plasmashell"));
+            const QString process = processOf(host);
+            known = hostsDrawingMenus.insert(host, process == QLatin1String("plasmashell") ||
+                                                       process == QLatin1String("gnome-shell"));
         }
         return *known;
     }
