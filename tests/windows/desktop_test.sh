@@ -46,8 +46,16 @@ case "$program_folder" in
     mkdir "$folder"
     unzip -q "$program_folder" -d "$folder"
     # The release holds the program folder and nothing else.
-    extra=$(cd "$folder" && find . -type f | grep -v -E '^\./([^/]+\.dll|lanternwick\.exe|ReadMe\.txt|platforms/qwindows\.dll|styles/[^/]+\.dll)$' || true)
+    extra=$(cd "$folder" && find . -type f | grep -v -E '^\./([^/]+\.dll|lanternwick\.exe|ReadMe\.txt|LICENSE|THIRD-PARTY-NOTICES\.txt|platforms/qwindows\.dll|styles/[^/]+\.dll)$' || true)
     [ -z "$extra" ] || fail "the release holds more than the program folder: $extra"
+    # The Windows text, CR LF, and the licences.
+    cr=$(printf '\r')
+    [ "$(grep -c "$cr\$" "$folder/ReadMe.txt")" -eq "$(wc -l <"$folder/ReadMe.txt")" ] ||
+        fail "the release's ReadMe.txt is not CR LF text"
+    grep -q "shell:startup" "$folder/ReadMe.txt" || fail "the release's ReadMe.txt is not the Windows text"
+    ! grep -q -e "install.sh" -e "Tray Hosts on Linux" -e "sh -c" "$folder/ReadMe.txt" ||
+        fail "the release's ReadMe.txt holds Linux instructions"
+    for f in LICENSE THIRD-PARTY-NOTICES.txt; do [ -f "$folder/$f" ] || fail "the release lacks $f"; done
     ;;
 *) cp -r "$program_folder" "$folder" ;;
 esac
