@@ -2,11 +2,13 @@
 // saves and starts run as an ordinary user (nobody): planted links, folders and hard links,
 // a database that someone else wrote, and kills during a save written in place.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -262,18 +264,27 @@ TEST(InPlaceKills, EveryKillLeavesTheOldOrTheNewItems) {
     own(db, Nobody, 0600);
     own(folder.path(), 0, 0755);
     int restored = 0;
-    for (int trial = 0; trial < 150; ++trial) {
+    // Each kill comes at a random point of one save's time, measured between two saves that
+    // the saver reports, so that kills land inside the writes on a fast machine as on a loaded
+    // one; trials go on until some have, within a bound.
+    int trial = 0;
+    for (; trial < 600 && (trial < 150 || restored < 3); ++trial) {
         QProcess saver;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
         saver.setProcessEnvironment(env);
-        saver.start(QStringLiteral("setpriv"),
-                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                     QStringLiteral("--clear-groups"), QStringLiteral(LW_SAVER_PATH), folder.path(),
-                     QStringLiteral("loop")});
+        QStringList command = asNobody() << QStringLiteral(LW_SAVER_PATH) << folder.path()
+                                         << QStringLiteral("loop");
+        saver.start(command.takeFirst(), command);
         ASSERT_TRUE(saver.waitForStarted(30000));
         ASSERT_TRUE(saver.waitForReadyRead(60000)) << "no save completed";
-        QThread::usleep(QRandomGenerator::global()->bounded(20000));
+        saver.readAll();
+        QElapsedTimer period;
+        period.start();
+        ASSERT_TRUE(saver.waitForReadyRead(60000)) << "no second save completed";
+        const qint64 oneSaveUs = std::max<qint64>(period.nsecsElapsed() / 1000, 1000);
+        QThread::usleep(static_cast<unsigned long>(
+            QRandomGenerator::global()->bounded(static_cast<quint64>(oneSaveUs))));
         ::kill(static_cast<pid_t>(saver.processId()), SIGKILL);
         saver.waitForFinished(30000);
         ASSERT_EQ(saver.exitStatus(), QProcess::CrashExit) << "the saver stopped by itself";
@@ -291,6 +302,7 @@ TEST(InPlaceKills, EveryKillLeavesTheOldOrTheNewItems) {
             << "the kept copy outlived the start that used it";
     }
     // The kills must have hit the writes themselves, or the test shows nothing.
+    RecordProperty("trials", trial);
     RecordProperty("restored", restored);
     EXPECT_GT(restored, 0);
 }
