@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -22,6 +23,11 @@
 #include "startup/Program.h"
 
 namespace {
+
+// The documentation as this system's build ships it: beside the built program.
+QString builtFolder() {
+    return QFileInfo(QStringLiteral(LW_PROGRAM_PATH)).absolutePath() + QLatin1Char('/');
+}
 
 void activate(QWidget* window) {
     window->show();
@@ -142,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(AboutWindow, TheShippedDocumentationSelectsItsTableOfContents) {
-    about.setDocumentation(
-        LoadDocumentation(QStringLiteral(LW_SOURCE_DIR "/src/"), DocumentationCheck::shipped()));
+    about.setDocumentation(LoadDocumentation(builtFolder(), DocumentationCheck::shipped()));
     activate(&about);
     EXPECT_EQ(selected(), QStringLiteral("0. Table of Contents"));
     FrmAbout failed(QIcon(), dialogs, desktop);
@@ -207,7 +212,7 @@ TEST(AboutFromTheMenu, IsPlacedAndShownWithoutBlocking) {
 }
 
 TEST_F(AboutWindow, AMessageBoxInBetweenLeavesTheSelectionAnotherProgramWindowResetsIt) {
-    about.setDocumentation(LoadDocumentation(QStringLiteral(LW_SOURCE_DIR "/src/")));
+    about.setDocumentation(LoadDocumentation(builtFolder()));
     activate(&about);
     const int contents = about.selectionStart();
     // The user went on reading further down.
