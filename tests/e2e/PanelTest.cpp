@@ -95,6 +95,15 @@ protected:
         return count;
     }
 
+    // The names of the shown windows of the program and the panel, for failure messages.
+    QStringList windowNames() {
+        QStringList names;
+        for (const QString& id : shownWindows())
+            names << session.run(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id})
+                         .trimmed();
+        return names;
+    }
+
     // The shown windows of the program and the panel.
     QStringList shownWindows() {
         QStringList ids = session.visibleWindows(program->pid());
@@ -203,8 +212,7 @@ TEST_P(RealPanel, PressesAndDoubleClicksOpenTheMenuNotTheMiddleButtonAndAnItemSt
         const QStringList before = shownWindows();
         EXPECT_TRUE(opensMenu(button)) << "a press did not open the menu";
         EXPECT_TRUE(newWindowBesideIcon(before)) << "the menu is far from the icon";
-        if (button == 3)
-            session.screenshot(QString::fromStdString(shotName("menu")));
+        session.screenshot(QString::fromStdString(shotName(button == 3 ? "menu" : "menu-left")));
         closeMenu(base);
         if (programDrawsMenu()) {
             EXPECT_TRUE(opensMenu(button, 2)) << "a double click did not leave the menu open";
@@ -233,7 +241,8 @@ TEST_P(RealPanel, PressesAndDoubleClicksOpenTheMenuNotTheMiddleButtonAndAnItemSt
 
 TEST_P(RealPanel, AClickWhileOptionsIsOpenBringsItBackOrOffersOneEntryThatDoes) {
     ASSERT_TRUE(startBoth());
-    const int base = windows();
+    const auto programWindows = [&] { return session.visibleWindows(program->pid()).size(); };
+    const auto programBase = programWindows();
     ASSERT_TRUE(opensMenu(1));
     QThread::msleep(300);
     key(QStringLiteral("o")); // "&Options..."
@@ -265,7 +274,11 @@ TEST_P(RealPanel, AClickWhileOptionsIsOpenBringsItBackOrOffersOneEntryThatDoes) 
     }
     session.screenshot(QString::fromStdString(shotName("options-back")));
     key(QStringLiteral("Escape"));
-    EXPECT_TRUE(XSession::waitUntil([&] { return windows() <= base; }, 5000));
+    EXPECT_TRUE(XSession::waitUntil([&] { return !optionsShown(); }, 5000))
+        << "Esc did not close Options";
+    // Nothing of the program's stays (Plasma keeps a window of the menu it drew).
+    EXPECT_TRUE(XSession::waitUntil([&] { return programWindows() <= programBase; }, 5000))
+        << "still shown: " << windowNames().join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(program->running()) << program->ending();
 }
 
