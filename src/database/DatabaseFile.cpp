@@ -1,5 +1,7 @@
 #include "database/DatabaseFile.h"
 
+#include "platform/FileAccess.h"
+
 namespace DatabaseFile {
 
 Read readAll(const QString& path) {

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include "core/Error.h"
-#include "platform/FileAccess.h"
 
 // Whole-file access for the database. Saving replaces the file in one step, so a failure
 // or a kill part-way leaves the previous file as it was.

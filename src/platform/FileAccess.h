@@ -25,8 +25,6 @@ public:
     LwError open(const QString& path);
     // Appends up to maxBytes to *bytes; fewer only at the end of the file.
     LwError read(qint64 maxBytes, QByteArray* bytes);
-    // The file's size when it was opened.
-    qint64 size() const { return size_; }
     // Why someone other than the user and the administrator may have written the open file
     // ("belongs to bob", "may be written by everyone"), or empty when nobody else can have.
     QString writableByOthers() const;
@@ -34,7 +32,6 @@ public:
 private:
     friend LwError keepCopy(const QString& from, const QString& to);
     qintptr handle_ = -1;
-    qint64 size_ = 0;
 };
 
 // Puts bytes in place of the file at path in one step: the new content is written to a file

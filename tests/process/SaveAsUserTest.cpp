@@ -17,18 +17,10 @@
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-
 struct stat statOf(const QString& path) {
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
     return st;
-}
-
-void setOwnerAndMode(const QString& path, uid_t uid, mode_t mode) {
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_EQ(::chown(name.constData(), uid, uid), 0);
-    ASSERT_EQ(::chmod(name.constData(), mode), 0);
 }
 
 QByteArray corrupted(const QByteArray& valid) {
@@ -61,8 +53,8 @@ TEST_P(UserSave, SavesWhereItMayAndNeverLosesTheItems) {
     const QByteArray old = c.rejectedAtStart ? corrupted(folder.database(saverSlots(true), false))
                                              : folder.database(saverSlots(false), false);
     folder.write(QStringLiteral("Lanternwick.ini"), old);
-    setOwnerAndMode(db, c.fileIsTheUsers ? Nobody : 0, c.fileMode);
-    setOwnerAndMode(folder.path(), c.folderWritable ? Nobody : 0, 0755);
+    own(db, c.fileIsTheUsers ? Nobody : 0, c.fileMode);
+    own(folder.path(), c.folderWritable ? Nobody : 0, 0755);
     const struct stat before = statOf(db);
 
     const SaverOnce run(folder.path(), true);
@@ -130,9 +122,9 @@ TEST(UserSaveFaults, AFullDiskInPlacePutsTheOldContentBack) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(old), old.size());
     }
-    setOwnerAndMode(db, Nobody, 0600);
-    setOwnerAndMode(folder.path(), 0, 0755);
-    setOwnerAndMode(mount, 0, 0755); // in place: the user may not make files here
+    own(db, Nobody, 0600);
+    own(folder.path(), 0, 0755);
+    own(mount, 0, 0755); // in place: the user may not make files here
     {
         // What is left is far less than the larger content (560 KB).
         QFile filler(mount + QStringLiteral("/filler"));
@@ -243,7 +235,9 @@ TEST(SaveAcl, TheOldAclHoldsBeforeTheFirstByte) {
                 EXPECT_EQ(match.captured(1).toUInt(nullptr, 8) & 077, 0u);
                 fd = match.captured(2);
             }
-        } else if (aclAt < 0 && log[i].startsWith(QStringLiteral("fsetxattr(%1, \"system.posix_acl_access\"").arg(fd))) {
+        } else if (aclAt < 0 &&
+                   log[i].startsWith(
+                       QStringLiteral("fsetxattr(%1, \"system.posix_acl_access\"").arg(fd))) {
             aclAt = i;
         } else if (firstWrite < 0 && log[i].startsWith(QStringLiteral("write(%1,").arg(fd))) {
             firstWrite = i;
@@ -289,7 +283,7 @@ TEST(StaleSaves, OnlyTheUsersOwnLeftoversOfTheDatabaseAreRemoved) {
              << QStringLiteral("precious");
     if (::geteuid() == 0) {
         elsewhere.write(QStringLiteral(".items.ini.lw-theirs"), "x");
-        setOwnerAndMode(elsewhere.file(QStringLiteral(".items.ini.lw-theirs")), Nobody, 0600);
+        own(elsewhere.file(QStringLiteral(".items.ini.lw-theirs")), Nobody, 0600);
         alsoKept << QStringLiteral(".items.ini.lw-theirs");
     }
     DatabaseFile::removeStaleTemporaries(db);

@@ -24,16 +24,7 @@
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
 constexpr uid_t Stranger = 4242; // another ordinary user, with no entry in the user list
-
-void own(const QString& path, uid_t uid, mode_t mode) {
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_EQ(::lchown(name.constData(), uid, uid), 0) << name.constData();
-    if (!QFileInfo(path).isSymLink()) {
-        ASSERT_EQ(::chmod(name.constData(), mode), 0) << name.constData();
-    }
-}
 
 QByteArray damaged(const QByteArray& valid) {
     QByteArray bytes = valid;

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/MenuModel.h"
@@ -16,6 +19,19 @@ inline SlotArray saverSlots(bool large) {
         items[k] = {QStringLiteral("Item %1").arg(k),
                     large ? QString(20000, QLatin1Char('b')) : QStringLiteral("a"), large, true};
     return items;
+}
+
+// The ordinary user whom tests that need the superuser run saves and starts as.
+constexpr uid_t Nobody = 65534;
+
+// Gives a file, folder or link (not what it points to) to uid and its group of the same
+// number, and a file or folder the mode.
+inline void own(const QString& path, uid_t uid, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_EQ(::lchown(name.constData(), uid, uid), 0) << name.constData();
+    if (!QFileInfo(path).isSymLink()) {
+        ASSERT_EQ(::chmod(name.constData(), mode), 0) << name.constData();
+    }
 }
 
 // A command line's start that runs the rest as the ordinary user nobody, without the
@@ -50,7 +66,7 @@ struct SaverOnce {
         // The user's private state (where a save in place keeps the old content) is theirs.
         if (nobody) {
             const QString home = state.isEmpty() ? stateHome.path() : state;
-            if (::chown(QFile::encodeName(home).constData(), 65534, 65534) != 0)
+            if (::chown(QFile::encodeName(home).constData(), Nobody, Nobody) != 0)
                 return;
             env.insert(QStringLiteral("XDG_STATE_HOME"), home);
         }

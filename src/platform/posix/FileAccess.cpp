@@ -232,7 +232,6 @@ LwError RegularFile::open(const QString& path) {
         return OsError::notAFile(S_ISDIR(st.st_mode));
     }
     handle_ = fd;
-    size_ = st.st_size;
     return LwError::none();
 }
 

@@ -26,7 +26,6 @@ LwError RegularFile::open(const QString& path) {
         return error;
     }
     handle_ = reinterpret_cast<qintptr>(file);
-    size_ = file->size();
     return LwError::none();
 }
 
