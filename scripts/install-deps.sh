@@ -7,7 +7,8 @@
 set -eu
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev
-          qt6-qpa-plugins libgl-dev libxcb1-dev libqt6svg6 xdg-utils"
+          qt6-qpa-plugins libgl-dev libxcb1-dev libqt6svg6 xdg-utils
+          qt6-base-private-dev libwayland-dev wayland-protocols"
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--plasma" ]; then
     packages="$packages libgtest-dev googletest xvfb xauth trayer xdotool imagemagick dbus
               x11-utils g++-mingw-w64-i686 fonts-dejavu-core acl sway waybar qt6-wayland
@@ -20,7 +21,8 @@ if [ "${1:-}" = "--plasma" ]; then
 fi
 if [ "${1:-}" = "--windows" ]; then
     packages="$packages libgtest-dev googletest xvfb xauth trayer xdotool imagemagick x11-utils
-              dpkg-dev g++-mingw-w64-x86-64-posix wine wine64 fonts-wine zip unzip"
+              dpkg-dev g++-mingw-w64-x86-64-posix wine wine64 fonts-wine zip unzip
+              wixl msitools icoutils binutils-mingw-w64-x86-64"
 fi
 
 missing=""

@@ -17,6 +17,11 @@ struct ItemSlot {
 };
 
 constexpr int SlotCount = 28;
+
+// A marked entry of the program's own menu shows its check mark in place of its application
+// icon (Qt's styles draw the icon over the mark); the icon stays in this property of the
+// entry's action for the hosts whose menus draw the mark beside the icon.
+inline constexpr const char* MarkedIconProperty = "lanternwickMarkedIcon";
 using SlotArray = std::array<ItemSlot, SlotCount>;
 
 // The menu's states that follow from the slots: "Start Selected Items" is enabled while a

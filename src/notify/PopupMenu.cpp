@@ -125,12 +125,20 @@ void PopupMenu::lookUpIcons() {
 void PopupMenu::showIcons() {
     for (int k = 0; k < SlotCount; ++k) {
         const ItemSlot& slot = model_.mnuItems[k];
-        // A marked entry shows the style's check box in place of its icon, here and in the
-        // hosts' menus: styles draw a checkable entry's icon where the check box would be (Qt's
-        // styles only sink it a little, LXQt's and Plasma's menus alike), hiding the mark.
-        const QIcon icon = slot.Visible && !slot.Checked ? icons_.iconFor(slot.Tag) : QIcon();
+        // A marked entry shows the style's check box in place of its icon here: Qt's styles
+        // draw a checkable entry's icon where the check box would be (they only sink it a
+        // little), hiding the mark. Hosts that draw both side by side still get the icon.
+        QAction* entry = mnuItems[k];
+        const QIcon application = slot.Visible ? icons_.iconFor(slot.Tag) : QIcon();
+        const QIcon icon = slot.Checked ? QIcon() : application;
+        const QIcon beside = slot.Checked ? application : QIcon();
+        const QIcon before = entry->property(MarkedIconProperty).value<QIcon>();
         // Each change of an entry goes to the hosts that draw the menu: only real ones.
-        if (icon.cacheKey() != mnuItems[k]->icon().cacheKey())
-            mnuItems[k]->setIcon(icon);
+        if (beside.cacheKey() != before.cacheKey()) {
+            entry->setProperty(MarkedIconProperty, QVariant::fromValue(beside));
+            entry->setIcon(icon); // tells the hosts
+        } else if (icon.cacheKey() != entry->icon().cacheKey()) {
+            entry->setIcon(icon);
+        }
     }
 }

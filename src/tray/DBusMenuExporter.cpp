@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTimer>
 
+#include "core/MenuModel.h"
 #include "core/TextRules.h"
 
 QString DBusMenuExporter::label(const QString& caption) {
@@ -151,6 +152,19 @@ QByteArray DBusMenuExporter::png(const QIcon& icon) const {
     return bytes;
 }
 
+QIcon DBusMenuExporter::iconOf(const QAction* a) const {
+    if (a->isChecked() && iconsBesideMarks_ && a->icon().isNull())
+        return a->property(MarkedIconProperty).value<QIcon>();
+    return a->icon();
+}
+
+void DBusMenuExporter::setIconsBesideMarks(bool beside) {
+    if (beside == iconsBesideMarks_)
+        return;
+    iconsBesideMarks_ = beside;
+    scheduleUpdate();
+}
+
 QAction* DBusMenuExporter::action(int id) const {
     if (!menu_ || !standIn_.isEmpty() || id < 1)
         return nullptr;
@@ -182,7 +196,7 @@ QVariantMap DBusMenuExporter::properties(int id, const QStringList& names) const
             }
             // A theme icon by name, so the host draws it from its theme at its size; any
             // other icon as a picture.
-            const QIcon icon = a->icon();
+            const QIcon icon = iconOf(a);
             if (!icon.name().isEmpty())
                 props.insert(QStringLiteral("icon-name"), icon.name());
             else if (!icon.isNull())

@@ -36,6 +36,10 @@ public:
     // window's title, which brings the window back. Empty: the menu itself.
     void setStandIn(const QString& title);
     bool standingIn() const { return !standIn_.isEmpty(); }
+    // Hosts whose menus draw the mark beside the icon get a marked entry's application icon
+    // (MarkedIconProperty); those whose menus draw the icon over the mark (Qt's styles, as
+    // LXQt's panel uses them) get the mark alone. Beside, until told otherwise.
+    void setIconsBesideMarks(bool beside);
     // The stand-in entry's number: past every entry of the menu.
     static constexpr int standInId = 1000;
 
@@ -70,6 +74,7 @@ private:
     bool exists(int id) const;
     QVariantMap properties(int id, const QStringList& names) const;
     QByteArray png(const QIcon& icon) const;
+    QIcon iconOf(const QAction* action) const;
     void scheduleUpdate();
     QList<QVariantMap> exportedEntries() const;
     // Sends what changed now, if a change is waiting: a reply never holds content that is
@@ -89,6 +94,7 @@ private:
     QList<QVariantMap> announced_; // the entries' properties as hosts last heard of them
     mutable QHash<qint64, QByteArray> pngs_;
     QString standIn_;
+    bool iconsBesideMarks_ = true;
     bool updatePending_ = false;
     uint revision_ = 1;
 };

@@ -237,6 +237,10 @@ TEST_P(RealPanel, PressesAndDoubleClicksOpenTheMenuNotTheMiddleButtonAndAnItemSt
     const auto runs = recorder.waitFor(1);
     ASSERT_EQ(runs.size(), 1u) << "choosing an item started nothing";
     EXPECT_EQ(runs[0].args, QStringList{QStringLiteral("lima")});
+    // Whichever menu it was chosen from, the program comes with a startup id of its own.
+    EXPECT_TRUE(runs[0]
+                    .launchVariables.value(QStringLiteral("DESKTOP_STARTUP_ID"))
+                    .contains(QStringLiteral("-lw_recorder-")));
 }
 
 TEST_P(RealPanel, AClickWhileOptionsIsOpenBringsItBackOrOffersOneEntryThatDoes) {

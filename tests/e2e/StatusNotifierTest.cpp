@@ -5,9 +5,11 @@
 #include <QDBusVariant>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include "QtPrinters.h"
 
@@ -188,6 +190,94 @@ TEST_F(StatusNotifierDesktop, AWatcherThatLosesTheItemIsGivenItAgain) {
     EXPECT_TRUE(waitForItem()) << "the dropped item never registered again";
     EXPECT_EQ(watcher->registrations, before + 1);
     EXPECT_EQ(watcher->registeredItems().size(), 1);
+    EXPECT_TRUE(program->running()) << program->ending();
+}
+
+// The startup-notification messages sent to the display's root window, as a desktop's launch
+// feedback (the busy pointer) reads them: pieces of 20 bytes, put together per sender.
+class StartupMessages {
+public:
+    explicit StartupMessages(const QString& display)
+        : connection_(xcb_connect(display.toLatin1().constData(), nullptr)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection_, root, XCB_CW_EVENT_MASK, &mask);
+        begin_ = atom("_NET_STARTUP_INFO_BEGIN");
+        more_ = atom("_NET_STARTUP_INFO");
+    }
+    ~StartupMessages() { xcb_disconnect(connection_); }
+
+    // Every whole message seen so far.
+    QList<QByteArray> read() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if (message->type == begin_)
+                    partial_[message->window].clear();
+                if (message->type == begin_ || message->type == more_) {
+                    QByteArray& text = partial_[message->window];
+                    const auto* bytes = reinterpret_cast<const char*>(message->data.data8);
+                    const qsizetype end = qstrnlen(bytes, 20);
+                    text += QByteArray(bytes, end);
+                    if (end < 20)
+                        whole_ << partial_.take(message->window);
+                }
+            }
+            std::free(event);
+        }
+        return whole_;
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, qstrlen(name), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    xcb_connection_t* connection_;
+    xcb_atom_t begin_ = XCB_ATOM_NONE;
+    xcb_atom_t more_ = XCB_ATOM_NONE;
+    QMap<xcb_window_t, QByteArray> partial_;
+    QList<QByteArray> whole_;
+};
+
+TEST_F(StatusNotifierDesktop, AProgramStartedFromTheMenuIsAnnouncedAndGetsAStartupId) {
+    SlotArray items;
+    items[0] = {QStringLiteral("Kilo \"quoted\""), recorder.commandLine(QStringLiteral("kilo")),
+                false, true};
+    writeItems(items);
+    // The id the program itself was started with is spent: no started program inherits it.
+    program->setEnvironment(QStringLiteral("DESKTOP_STARTUP_ID"), QStringLiteral("spent_TIME1"));
+    program->setEnvironment(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("spent"));
+    StartupMessages messages(session.display());
+    ASSERT_TRUE(startWatcher());
+    ASSERT_TRUE(program->start());
+    ASSERT_TRUE(waitForItem());
+    ASSERT_TRUE(XSession::waitUntil([&] { return entryId(QStringLiteral("Kilo \"quoted\"")); }));
+    ASSERT_TRUE(clickEntry(entryId(QStringLiteral("Kilo \"quoted\""))));
+    const auto runs = recorder.waitFor(1);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(runs[0].launchVariables.contains(QStringLiteral("XDG_ACTIVATION_TOKEN")));
+    const QString id = runs[0].launchVariables.value(QStringLiteral("DESKTOP_STARTUP_ID"));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^lanternwick-\\d+-\\S+-lw_recorder-\\d+_TIME[1-9]\\d*$"))
+            .match(id)
+            .hasMatch())
+        << id.toStdString();
+    const QByteArray announced = "new: ID=\"" + id.toUtf8() + "\" NAME=\"lw_recorder\"";
+    const QByteArray ended = "remove: ID=\"" + id.toUtf8() + "\"";
+    ASSERT_TRUE(XSession::waitUntil([&] {
+        const QList<QByteArray> seen = messages.read();
+        return std::any_of(seen.begin(), seen.end(),
+                           [&](const QByteArray& m) { return m.startsWith(announced); });
+    })) << messages.read().join('\n').toStdString();
+    // The recorder maps no window, so nothing else ends the busy pointer: the launcher does
+    // once the launch feedback's time is up.
+    EXPECT_TRUE(XSession::waitUntil([&] { return messages.read().contains(ended); }, 30000))
+        << messages.read().join('\n').toStdString();
     EXPECT_TRUE(program->running()) << program->ending();
 }
 

@@ -11,6 +11,7 @@
 #include "QtPrinters.h"
 
 #include "XSession.h"
+#include "database/DatabaseFormat.h"
 #include "platform/posix/BusResidence.h"
 
 namespace {
@@ -283,4 +284,45 @@ TEST_F(WaylandDesktop, TheItemRegistersWithABarBeforeAndAfterItAndItsMenuWorks) 
     QThread::msleep(300);
     EXPECT_TRUE(optionsShown());
     EXPECT_EQ(program->state(), QProcess::Running);
+}
+
+TEST_F(WaylandDesktop, AProgramStartedFromTheMenuGetsATokenFromTheCompositor) {
+    // The recorder beside the program, where the session's user may run it.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LW_RECORDER_PATH), path(QStringLiteral("app/record"))));
+    SlotArray items;
+    items[0] = {QStringLiteral("Kilo"),
+                path(QStringLiteral("app/record")) + QLatin1Char(' ') +
+                    path(QStringLiteral("runs")),
+                false, true};
+    writeFile(
+        QStringLiteral("app/Lanternwick.ini"),
+        DatabaseFormat::write(items, false, QStringLiteral("3.01"), path(QStringLiteral("app"))));
+    if (geteuid() == 0) {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("chown"),
+                                    {QStringLiteral("-R"), QStringLiteral("65534:65534"),
+                                     path(QStringLiteral("app"))}),
+                  0);
+    }
+    ASSERT_TRUE(startBar());
+    ASSERT_TRUE(startProgram());
+    ASSERT_TRUE(waitForItem());
+    // The first item follows Cancel, Start Selected Items and a separator.
+    ASSERT_TRUE(layout(registeredItem()).contains(QStringLiteral("int32 4")));
+    dbus(registeredItem(), QStringLiteral("/MenuBar"),
+         QStringLiteral("com.canonical.dbusmenu.Event"),
+         {QStringLiteral("int32:4"), QStringLiteral("string:clicked"),
+          QStringLiteral("variant:int32:0"), QStringLiteral("uint32:0")});
+    QByteArray record;
+    ASSERT_TRUE(XSession::waitUntil([&] {
+        QFile runs(path(QStringLiteral("runs")));
+        record = runs.open(QIODevice::ReadOnly) ? runs.readAll() : QByteArray();
+        return record.contains("end\n");
+    })) << "choosing the item started nothing";
+    // sway's tokens are 32 hexadecimal digits; whatever the form, it is one the compositor gave.
+    const QRegularExpressionMatch token =
+        QRegularExpression(QStringLiteral("^env=XDG_ACTIVATION_TOKEN=(\\S+)$"),
+                           QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(record));
+    EXPECT_TRUE(token.hasMatch()) << record.toStdString();
+    EXPECT_FALSE(record.contains("DESKTOP_STARTUP_ID")) << record.toStdString();
 }

@@ -38,6 +38,10 @@ static std::vector<RecorderRun> parse(const QByteArray& data) {
             current.cwd = LocalText::decode(line.mid(4));
         } else if (line.startsWith("arg=")) {
             current.args << LocalText::decode(line.mid(4));
+        } else if (line.startsWith("env=")) {
+            const QString variable = QString::fromUtf8(line.mid(4));
+            const qsizetype equals = variable.indexOf(QLatin1Char('='));
+            current.launchVariables.insert(variable.left(equals), variable.mid(equals + 1));
         } else if (line == "end") {
             runs.push_back(current);
         }

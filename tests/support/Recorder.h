@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -9,6 +10,7 @@ struct RecorderRun {
     qint64 pid = 0;
     QString cwd;
     QStringList args;
+    QMap<QString, QString> launchVariables; // DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN
 };
 
 class Recorder {

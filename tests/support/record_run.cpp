@@ -1,7 +1,8 @@
 // A stand-in program for launch tests: appends one record with its pid, current folder and
-// arguments to the file named by its first argument.
+// arguments to the file named by its first argument, and the launch variables it was given.
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
     std::string record = "pid=" + std::to_string(getpid()) + "\ncwd=" + cwd + "\n";
     for (int i = 2; i < argc; ++i)
         record += std::string("arg=") + argv[i] + "\n";
+    for (const char* name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"}) {
+        if (const char* value = std::getenv(name))
+            record += std::string("env=") + name + "=" + value + "\n";
+    }
     record += "end\n";
     // Binary: the records read the same on every system (no CR LF on Windows).
     FILE* out = std::fopen(argv[1], "ab");

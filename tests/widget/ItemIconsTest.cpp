@@ -91,7 +91,8 @@ TEST_F(MenuIcons, AMarkedEntryShowsThePlainCheckBoxAnUnmarkedOneItsIcon) {
     EXPECT_FALSE(redArea(entry(0)).isValid()) << "the icon hides the check box";
     EXPECT_TRUE(redArea(entry(2)).isValid()) << "the unmarked entry lost its icon";
 
-    // Hosts that draw the menu get the same: the mark, and the unmarked entry's picture.
+    // Hosts that draw the mark beside the icon get both; those that draw the icon over the
+    // mark (Qt's menus, as LXQt's panel shows them) get what the program's own menu shows.
     DBusMenuExporter exporter;
     exporter.setMenu(menu, menu->entries());
     const auto properties = [&](int k) {
@@ -99,15 +100,38 @@ TEST_F(MenuIcons, AMarkedEntryShowsThePlainCheckBoxAnUnmarkedOneItsIcon) {
         const QList<DBusMenuItem> items = exporter.GetGroupProperties({id}, {});
         return items.isEmpty() ? QVariantMap() : items[0].properties;
     };
+    const auto picture = [&](int k) {
+        return QImage::fromData(properties(k).value(QStringLiteral("icon-data")).toByteArray());
+    };
     const QVariantMap marked = properties(0);
     EXPECT_EQ(marked.value(QStringLiteral("toggle-type")), QVariant(QStringLiteral("checkmark")));
     EXPECT_EQ(marked.value(QStringLiteral("toggle-state")), QVariant(1));
-    EXPECT_FALSE(marked.contains(QStringLiteral("icon-data")));
-    EXPECT_FALSE(marked.contains(QStringLiteral("icon-name")));
-    const QImage picture =
-        QImage::fromData(properties(2).value(QStringLiteral("icon-data")).toByteArray());
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(redArea(picture), picture.rect());
+    ASSERT_FALSE(picture(0).isNull()) << "the marked entry lost its icon beside the mark";
+    EXPECT_EQ(redArea(picture(0)), picture(0).rect());
+    EXPECT_FALSE(properties(1).contains(QStringLiteral("icon-data")));
+    ASSERT_FALSE(picture(2).isNull());
+    EXPECT_EQ(redArea(picture(2)), picture(2).rect());
+
+    QSignalSpy announced(&exporter, &DBusMenuExporter::ItemsPropertiesUpdated);
+    exporter.setIconsBesideMarks(false);
+    ASSERT_TRUE(announced.wait(5000)) << "hosts were not told that the icon went";
+    const auto removed = announced.at(0).at(1).value<QList<DBusMenuItemKeys>>();
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0].properties, QStringList{QStringLiteral("icon-data")});
+    EXPECT_EQ(properties(0).value(QStringLiteral("toggle-state")), QVariant(1));
+    EXPECT_FALSE(properties(0).contains(QStringLiteral("icon-data")));
+    EXPECT_FALSE(properties(0).contains(QStringLiteral("icon-name")));
+    EXPECT_FALSE(picture(2).isNull());
+
+    // Unmarked in Options: the entry shows its icon in both kinds of menu; marked again, the
+    // program's own menu shows the mark alone.
+    tray.menu().mnuItems[0].Checked = false;
+    tray.menu().commit();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->mnuItems[0]->icon().isNull(); }, 5000));
+    EXPECT_FALSE(picture(0).isNull());
+    tray.menu().mnuItems[0].Checked = true;
+    tray.menu().commit();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->mnuItems[0]->icon().isNull(); }, 5000));
 }
 
 // The menu does not wait: the entry shows at once, its icon when the lookup is done; one

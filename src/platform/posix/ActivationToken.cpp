@@ -1,38 +1,235 @@
 #include "platform/ActivationToken.h"
 
+#include <QAtomicInteger>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <qpa/qplatformnativeinterface.h>
+#include <unistd.h>
+#include <wayland-client.h>
 #include <xcb/xcb.h>
+
+#include "xdg-activation-v1-client-protocol.h"
 
 namespace {
 
-bool activateOnX11(QWidget* window, quint32 time) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window->internalWinId())
-        return false;
-    xcb_connection_t* connection = x11->connection();
-    static const char name[] = "_NET_ACTIVE_WINDOW";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+bool onWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+xcb_connection_t* x11Connection() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    if (!atom)
+    if (!reply)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t value = reply->atom;
+    std::free(reply);
+    return value;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+bool activateOnX11(QWidget* window, quint32 time) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window->internalWinId())
+        return false;
+    const xcb_atom_t active = atom(connection, "_NET_ACTIVE_WINDOW");
+    if (active == XCB_ATOM_NONE)
         return false;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = static_cast<xcb_window_t>(window->internalWinId());
-    event.type = atom->atom;
+    event.type = active;
     event.data.data32[0] = 1; // from an application
     event.data.data32[1] = time;
-    std::free(atom);
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_send_event(connection, 0, screen->root,
+    xcb_send_event(connection, 0, rootWindow(connection),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
     return true;
+}
+
+// --- X11 startup notification -------------------------------------------------------------
+
+// A value in a startup message: quoted, with quotes and backslashes escaped.
+QByteArray quoted(const QByteArray& value) {
+    QByteArray text = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\')
+            text += '\\';
+        text += c;
+    }
+    return text + '"';
+}
+
+// A message goes to the root window in pieces of 20 bytes, the first with its own type, from
+// a window of the sender's that tells the pieces of different senders apart.
+void broadcastStartupMessage(const QByteArray& message) {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return;
+    const xcb_atom_t begin = atom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = atom(connection, "_NET_STARTUP_INFO");
+    if (begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE)
+        return;
+    const xcb_window_t root = rootWindow(connection);
+    const xcb_window_t sender = xcb_generate_id(connection);
+    const quint32 overrideRedirect = 1;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, sender, root, -100, -100, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                      &overrideRedirect);
+    const QByteArray bytes = message + '\0';
+    for (qsizetype offset = 0; offset < bytes.size(); offset += 20) {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = sender;
+        event.type = offset == 0 ? begin : more;
+        std::memcpy(event.data.data8, bytes.constData() + offset,
+                    std::min<qsizetype>(20, bytes.size() - offset));
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char*>(&event));
+    }
+    xcb_destroy_window(connection, sender);
+    xcb_flush(connection);
+}
+
+void endStartup(const QByteArray& id) {
+    broadcastStartupMessage("remove: ID=" + quoted(id));
+}
+
+// The X server's time now: later than the click that chose the item, so a window manager
+// that refuses windows of older launches than the user's latest input lets this one in.
+quint32 serverTime() {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!native || !screen)
+        return 0;
+    return static_cast<quint32>(
+        reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
+}
+
+LaunchNotice announceOnX11(const QString& program) {
+    if (!x11Connection())
+        return {};
+    static QAtomicInteger<quint32> sequence;
+    // The id is one word of plain characters, whatever the program and the machine are called.
+    const auto word = [](QByteArray text) {
+        for (char& c : text) {
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-')
+                c = '_';
+        }
+        return text;
+    };
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const QByteArray name = word(QFileInfo(program).fileName().toUtf8());
+    const QByteArray hostName = word(host);
+    const quint32 time = serverTime();
+    QByteArray id = "lanternwick-" + QByteArray::number(getpid()) + '-' + hostName + '-' + name +
+                    '-' + QByteArray::number(sequence.fetchAndAddRelaxed(1));
+    QByteArray message = " NAME=" + quoted(name) + " BIN=" + quoted(name) + " SCREEN=0";
+    // Without the server's time the window manager decides by its own rules.
+    if (time != 0) {
+        id += "_TIME" + QByteArray::number(time);
+        message += " TIMESTAMP=" + QByteArray::number(time);
+    }
+    broadcastStartupMessage("new: ID=" + quoted(id) + message);
+    // A program that maps no window (or is no toolkit program) never ends its own busy
+    // pointer: the launch is over after the time a desktop's launch feedback waits.
+    QTimer::singleShot(15000, qApp, [id] { endStartup(id); });
+    return {QByteArrayLiteral("DESKTOP_STARTUP_ID"), id};
+}
+
+// --- Wayland activation tokens ------------------------------------------------------------
+
+struct TokenRequest {
+    xdg_activation_v1* activation = nullptr;
+    bool seatPresent = false;
+    QByteArray token;
+    bool done = false;
+};
+
+void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+            uint32_t version) {
+    auto* request = static_cast<TokenRequest*>(data);
+    if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0 && !request->activation) {
+        request->activation = static_cast<xdg_activation_v1*>(
+            wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
+    } else if (std::strcmp(interface, wl_seat_interface.name) == 0) {
+        request->seatPresent = true;
+    }
+    (void)version;
+}
+
+void globalRemoved(void*, wl_registry*, uint32_t) {}
+
+void tokenDone(void* data, xdg_activation_token_v1*, const char* token) {
+    auto* request = static_cast<TokenRequest*>(data);
+    request->token = token;
+    request->done = true;
+}
+
+const wl_registry_listener registryListener = {global, globalRemoved};
+const xdg_activation_token_v1_listener tokenListener = {tokenDone};
+
+// A token from the compositor for the user's latest input to this program, asked on a queue
+// of our own so that Qt's events are not dispatched here.
+LaunchNotice announceOnWayland() {
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    auto* display =
+        native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
+               : nullptr;
+    if (!display)
+        return {};
+    wl_event_queue* queue = wl_display_create_queue(display);
+    auto* wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), queue);
+    wl_registry* registry = wl_display_get_registry(wrapped);
+    TokenRequest request;
+    wl_registry_add_listener(registry, &registryListener, &request);
+    LaunchNotice notice;
+    if (wl_display_roundtrip_queue(display, queue) >= 0 && request.activation) {
+        xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(request.activation);
+        xdg_activation_token_v1_add_listener(token, &tokenListener, &request);
+        // The seat's latest input serial lets the compositor tell this start from one that
+        // nobody asked for; Qt only has a seat when the compositor offers one.
+        auto* seat = request.seatPresent
+                         ? static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"))
+                         : nullptr;
+        const auto serial = seat ? static_cast<uint32_t>(reinterpret_cast<quintptr>(
+                                       native->nativeResourceForIntegration("serial")))
+                                 : 0u;
+        if (seat && serial)
+            xdg_activation_token_v1_set_serial(token, serial, seat);
+        xdg_activation_token_v1_set_app_id(token, "lanternwick");
+        xdg_activation_token_v1_commit(token);
+        // The compositor answers the commit at once; a roundtrip, not an open-ended wait.
+        if (wl_display_roundtrip_queue(display, queue) >= 0 && request.done &&
+            !request.token.isEmpty())
+            notice = {QByteArrayLiteral("XDG_ACTIVATION_TOKEN"), request.token};
+        xdg_activation_token_v1_destroy(token);
+    }
+    if (request.activation)
+        xdg_activation_v1_destroy(request.activation);
+    wl_registry_destroy(registry);
+    wl_proxy_wrapper_destroy(wrapped);
+    wl_event_queue_destroy(queue);
+    return notice;
 }
 
 } // namespace
@@ -40,8 +237,7 @@ bool activateOnX11(QWidget* window, quint32 time) {
 bool activateWithToken(QWidget* window, const QString& token) {
     if (token.isEmpty())
         return false;
-    const QString platform = QGuiApplication::platformName();
-    if (platform.startsWith(QLatin1String("wayland"))) {
+    if (onWayland()) {
         // Read, and cleared, by the activation that follows.
         qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
         window->activateWindow();
@@ -49,6 +245,21 @@ bool activateWithToken(QWidget* window, const QString& token) {
     }
     static const QRegularExpression time(QStringLiteral("_TIME(\\d+)$"));
     const QRegularExpressionMatch match = time.match(token);
-    return platform == QLatin1String("xcb") && match.hasMatch() &&
+    return QGuiApplication::platformName() == QLatin1String("xcb") && match.hasMatch() &&
            activateOnX11(window, match.captured(1).toUInt());
+}
+
+LaunchNotice announceLaunch(const QString& program) {
+    if (!qGuiApp)
+        return {};
+    if (onWayland())
+        return announceOnWayland();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        return announceOnX11(program);
+    return {};
+}
+
+void withdrawLaunch(const LaunchNotice& notice) {
+    if (notice.variable == "DESKTOP_STARTUP_ID")
+        endStartup(notice.value);
 }

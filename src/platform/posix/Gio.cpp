@@ -31,6 +31,9 @@ Gio load() {
     resolve(library, gio.keyFileUnref, "g_key_file_unref", complete);
     resolve(library, gio.launchDefaultForUri, "g_app_info_launch_default_for_uri", complete);
     resolve(library, gio.errorFree, "g_error_free", complete);
+    resolve(library, gio.launchContextNew, "g_app_launch_context_new", complete);
+    resolve(library, gio.launchContextSetenv, "g_app_launch_context_setenv", complete);
+    resolve(library, gio.launchContextUnsetenv, "g_app_launch_context_unsetenv", complete);
     return complete ? gio : Gio{};
 }
 

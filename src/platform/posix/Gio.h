@@ -27,6 +27,9 @@ struct Gio {
     decltype(&g_key_file_unref) keyFileUnref = nullptr;
     decltype(&g_app_info_launch_default_for_uri) launchDefaultForUri = nullptr;
     decltype(&g_error_free) errorFree = nullptr;
+    decltype(&g_app_launch_context_new) launchContextNew = nullptr;
+    decltype(&g_app_launch_context_setenv) launchContextSetenv = nullptr;
+    decltype(&g_app_launch_context_unsetenv) launchContextUnsetenv = nullptr;
 
     // Null when GIO cannot be loaded.
     static const Gio* get();

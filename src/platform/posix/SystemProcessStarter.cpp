@@ -1,5 +1,6 @@
 #include "platform/ProcessStarter.h"
 
+#include "platform/ActivationToken.h"
 #include "platform/ChildReaper.h"
 #include "platform/CommandLine.h"
 #include "platform/LocalText.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <signal.h>
@@ -44,19 +46,42 @@ std::optional<QString> openableUri(const QStringList& words) {
 }
 
 // GIO finds the default application and starts it; its message says why it could not.
-bool openWithDefaultApplication(const QString& uri, QString* failure) {
+bool openWithDefaultApplication(const QString& uri, const LaunchNotice& notice, QString* failure) {
     const Gio* gio = Gio::get();
     if (!gio) {
         *failure = QStringLiteral("GIO, which finds the default application, cannot be loaded.");
         return false;
     }
+    GAppLaunchContext* context = gio->launchContextNew();
+    for (const char* variable : LaunchVariables)
+        gio->launchContextUnsetenv(context, variable);
+    if (!notice.variable.isEmpty())
+        gio->launchContextSetenv(context, notice.variable.constData(), notice.value.constData());
     GError* error = nullptr;
-    if (gio->launchDefaultForUri(uri.toUtf8().constData(), nullptr, &error))
+    const bool launched = gio->launchDefaultForUri(uri.toUtf8().constData(), context, &error);
+    gio->unref(context);
+    if (launched)
         return true;
     *failure = error ? QString::fromUtf8(error->message) : QString();
     if (error)
         gio->errorFree(error);
     return false;
+}
+
+// The launcher's environment without its own (spent) launch variables, with the new
+// program's notice.
+std::vector<QByteArray> childEnvironment(const LaunchNotice& notice) {
+    std::vector<QByteArray> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const QByteArray variable(*entry);
+        const QByteArray name = variable.left(variable.indexOf('='));
+        if (std::none_of(std::begin(LaunchVariables), std::end(LaunchVariables),
+                         [&](const char* spent) { return name == spent; }))
+            variables.push_back(variable);
+    }
+    if (!notice.variable.isEmpty())
+        variables.push_back(notice.variable + '=' + notice.value);
+    return variables;
 }
 
 } // namespace
@@ -67,8 +92,14 @@ bool SystemProcessStarter::start(const QString& commandLine) {
         lastFailure_ = unreadableLine();
         return false;
     }
-    if (const std::optional<QString> uri = openableUri(words))
-        return openWithDefaultApplication(*uri, &lastFailure_);
+    const std::optional<QString> uri = openableUri(words);
+    const LaunchNotice notice = announceLaunch(uri ? QStringLiteral("xdg-open") : words.first());
+    if (uri) {
+        const bool opened = openWithDefaultApplication(*uri, notice, &lastFailure_);
+        if (!opened)
+            withdrawLaunch(notice);
+        return opened;
+    }
     std::vector<QByteArray> bytes;
     std::vector<char*> argv;
     for (const QString& word : words)
@@ -89,10 +120,16 @@ bool SystemProcessStarter::start(const QString& commandLine) {
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setflags(&attributes,
                              POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::vector<QByteArray> environment = childEnvironment(notice);
+    std::vector<char*> envp;
+    for (QByteArray& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    const int failed = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
+        withdrawLaunch(notice);
         lastFailure_ = QString::fromLocal8Bit(std::strerror(failed));
         return false;
     }

@@ -182,6 +182,9 @@ struct TrayIcon::Private {
                              }
                              dropXEmbed();
                              registered = true;
+                             // LXQt's menus are Qt's, which draw an icon over the mark.
+                             exporter->setIconsBesideMarks(processOf(watcherService) !=
+                                                           QLatin1String("lxqt-panel"));
                              QTimer::singleShot(listedWithinMs, q,
                                                 [this, mine] { confirmListed(mine); });
                          });
