@@ -20,16 +20,24 @@
 
 int runLanternwick(int argc, char** argv) {
     // Taken before QApplication sees any argument.
-    const QString argumentString = Environment::argumentString(argc, argv);
+    QString argumentString = Environment::argumentString(argc, argv);
+    const bool textSwitch =
+        Switches::isTerminalHelp(argumentString) || Switches::isVersion(argumentString);
+    const bool textSeen =
+        (textSwitch || Switches::isHelp(argumentString)) && Environment::textAnswersSeen();
+    // Where no text would be seen (a Windows shortcut), the About window answers instead,
+    // with the version and the documentation, as for "/?".
+    if (textSwitch && !textSeen)
+        argumentString = QStringLiteral("/?");
 
     // A user at a terminal gets an answer there too, before the About window opens.
-    if (Switches::isHelp(argumentString)) {
+    if (Switches::isHelp(argumentString) && textSeen) {
         std::fputs(qPrintable(Switches::usage()), stdout);
         std::fflush(stdout);
     }
 
     // Terminal users' switches: an answer, and nothing else happens.
-    if (Switches::isTerminalHelp(argumentString) || Switches::isVersion(argumentString)) {
+    if (textSwitch && textSeen) {
         const QString text = Switches::isVersion(argumentString)
                                  ? QStringLiteral("Lanternwick %1\n")
                                        .arg(Version::field(Version::labelCaption(

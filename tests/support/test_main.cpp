@@ -16,6 +16,10 @@
 // written (the desktop tests give each session one).
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Wine hands no QT_ variable on to a Windows program: the Windows tests name their
+    // platform this way.
+    if (const QByteArray platform = qgetenv("LW_TEST_PLATFORM"); !platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QTemporaryDir> home;

@@ -7,6 +7,7 @@
 #include "core/Version.h"
 #include "forms/FormScale.h"
 #include "platform/BuildPlatform.h"
+#include "platform/Environment.h"
 #include "startup/Program.h"
 #include "startup/Switches.h"
 
@@ -35,6 +36,35 @@ INSTANTIATE_TEST_SUITE_P(
                       SwitchCase{"", false, false}, SwitchCase{"/EXIT", false, true},
                       SwitchCase{"  /exit ", false, true}, SwitchCase{"/EXIT now", false, false},
                       SwitchCase{"/EXIT\t", false, false}));
+
+// Windows hands the whole command line over: what follows the program's name is the argument
+// string, its own blanks kept for the rules above (a tab before a switch is no switch).
+struct CommandLineCase {
+    const char* commandLine;
+    const char* argument;
+    bool help;
+};
+
+class WholeCommandLines : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(WholeCommandLines, GiveWhatFollowsTheProgramsName) {
+    const CommandLineCase& c = GetParam();
+    const QString argument = Environment::afterProgramName(QString::fromUtf8(c.commandLine));
+    EXPECT_EQ(argument, QString::fromUtf8(c.argument));
+    EXPECT_EQ(Switches::isHelp(argument), c.help);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WholeCommandLines,
+    ::testing::Values(CommandLineCase{"lanternwick.exe /H", "/H", true},
+                      CommandLineCase{"lanternwick.exe \t/H", "\t/H", false},
+                      CommandLineCase{"lanternwick.exe\t\t/H", "\t/H", false},
+                      CommandLineCase{"lanternwick.exe    /?  ", "   /?  ", true},
+                      CommandLineCase{"\"C:\\Program Files\\lw.exe\" /help", "/help", true},
+                      CommandLineCase{"\"C:\\a b\\lw.exe\"/h", "/h", true},
+                      CommandLineCase{"\"C:\\unclosed /h", "", false},
+                      CommandLineCase{"lanternwick.exe", "", false},
+                      CommandLineCase{"", "", false}));
 
 TEST(TextRules, TrimmingRemovesSpacesOnly) {
     EXPECT_EQ(TextRules::trimSpaces(QStringLiteral("  a b  ")), QStringLiteral("a b"));

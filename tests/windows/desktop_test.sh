@@ -9,20 +9,8 @@
 set -eu
 program_folder=$1
 recorder=$2
-work=$(mktemp -d)
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-pids=""
 . "$(dirname "$0")/wine_prefix.sh"
-cleanup() {
-    end_prefix "$work/prefix"
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+begin_test
 
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -60,38 +48,15 @@ case "$program_folder" in
 *) cp -r "$program_folder" "$folder" ;;
 esac
 records="$work/records.txt"
-windows_path() { winepath -w "$1" 2>/dev/null; }
-database() { # database AUTOSTART: two items that run the recorder, the first one marked
-    # (printf, not echo: the shell's echo would read the backslashes of Windows paths)
-    {
-        printf '\n'
-        printf '%s\n' "            ************************************************"
-        printf '%s\n' "            *                                              *"
-        printf '%s\n' "            *                   WARNING:                   *"
-        printf '%s\n' "            *   This Is an Automatically Generated File;   *"
-        printf '%s\n' "            *   It Will Be Read and Overwritten.           *"
-        printf '%s\n' "            *                                              *"
-        printf '%s\n' "            *               DO NOT MODIFY!!!               *"
-        printf '%s\n' "            *                                              *"
-        printf '%s\n' "            ************************************************"
-        printf '\n'
-        printf '%s\n' "[Lanternwick v3.01 by Vutro - C:\\Tools]"
-        printf '%s\n' "AutoStart=$1"
-        printf '%s\n' "00-Name=&Kilo"
-        printf '%s\n' "00-Path=\"$(windows_path "$recorder")\" \"$(windows_path "$records")\" kilo"
-        printf '%s\n' "00-Sel=1"
-        printf '%s\n' "01-Name=&Lima"
-        printf '%s\n' "01-Path=\"$(windows_path "$recorder")\" \"$(windows_path "$records")\" lima"
-        printf '%s\n' "01-Sel=0"
-        k=2
-        while [ $k -lt 28 ]; do
-            n=$(printf '%02d' $k)
-            printf '%s-Name=\n%s-Path=\n%s-Sel=0\n' "$n" "$n" "$n"
-            k=$((k + 1))
-        done
-    } | awk '{ printf "%s\r\n", $0 }' >"$folder/Lanternwick.ini"
-}
+database() { write_database "$folder/Lanternwick.ini" "$1" "$recorder" "$records"; }
 started() { [ -f "$records" ] && grep -c '^end$' "$records" || echo 0; }
+
+# --- The text switches answer on the standard output the caller hands over (a pipe here, a
+# console window for a user at a prompt), and start nothing.
+answer=$(wine "$folder/lanternwick.exe" --version 2>/dev/null | tr -d '\r')
+[ "$answer" = "Lanternwick 3.01" ] || fail "--version answered '$answer'"
+wine "$folder/lanternwick.exe" --help 2>/dev/null | grep -q "^Usage: lanternwick" ||
+    fail "--help printed no usage"
 
 # --- AutoStart with "/EXIT": the marked item starts, the program ends by itself.
 database 1

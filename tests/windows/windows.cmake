@@ -30,7 +30,8 @@ lw_windows_test_program(lw_windows_tests 0 windows/WindowsRulesTest.cpp
 # only the other systems export), with the Windows platform plugin on a display of their own.
 lw_windows_test_program(lw_windows_widget_tests 1
     widget/AboutWindowTest.cpp widget/BrowseWindowTest.cpp widget/DropTest.cpp
-    widget/OptionsWindowTest.cpp widget/ProgramTest.cpp widget/QtDialogsTest.cpp)
+    widget/OptionsWindowTest.cpp widget/ProgramTest.cpp widget/QtDialogsTest.cpp
+    windows/WindowStylesTest.cpp)
 
 # Where the test programs find Qt's and MinGW's libraries under Wine.
 get_target_property(LW_QT_CORE_DLL Qt6::Core IMPORTED_LOCATION_RELEASE)
@@ -53,7 +54,7 @@ add_test(NAME windows_widgets
             $<TARGET_FILE:lw_windows_widget_tests>
             --gtest_filter=-Drops.*:BrowseWindow.*:Entries/DroppedEntries.*:Starts/StaleSavesAtStart.*:AboutWindow.VersionLabelNamesTheBuildsPlatformAndKeepsTheVersionField)
 set_tests_properties(windows_widgets PROPERTIES LABELS windows TIMEOUT 900
-    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_WINE_DISPLAY=1;QT_QPA_PLATFORM=windows")
+    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_WINE_DISPLAY=1;LW_TEST_PLATFORM=windows")
 
 # The release archive (build-windows.sh makes it) unpacked, under Wine with a tray.
 add_test(NAME windows_desktop
@@ -61,3 +62,16 @@ add_test(NAME windows_desktop
             ${CMAKE_BINARY_DIR}/pack/lanternwick-3.01-win64.zip $<TARGET_FILE:lw_recorder>)
 set_tests_properties(windows_desktop PROPERTIES LABELS windows TIMEOUT 600 RUN_SERIAL TRUE
     ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_SCREENSHOTS=${CMAKE_BINARY_DIR}")
+
+# The installer (build-windows.sh makes it): install, upgrade and uninstall under Wine.
+add_test(NAME windows_installer
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/installer_test.sh ${CMAKE_BINARY_DIR}
+            $<TARGET_FILE:lw_recorder>)
+set_tests_properties(windows_installer PROPERTIES LABELS windows TIMEOUT 600 RUN_SERIAL TRUE
+    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH}")
+
+# What Explorer reads from the program file, and the stripped binaries of the program folder.
+add_test(NAME windows_resources
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/resources_test.sh ${CMAKE_BINARY_DIR}/program
+            ${LW_VERSION})
+set_tests_properties(windows_resources PROPERTIES LABELS windows TIMEOUT 60)

@@ -17,6 +17,10 @@ QString argumentString(int argc, char** argv) {
     return parts.join(QLatin1Char(' '));
 }
 
+bool textAnswersSeen() {
+    return true; // standard output, wherever it goes
+}
+
 QString missingDesktop() {
     // Qt aborts when the platform it starts cannot reach its display; say so instead.
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
