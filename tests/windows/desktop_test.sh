@@ -96,8 +96,55 @@ for press in "click 1" "click 3" "click --repeat 2 --delay 80 1"; do
     [ "$press" = "click 3" ] && import -window root "${LW_SCREENSHOTS:-$work}/windows-menu.png" 2>/dev/null
     kill "$resident" 2>/dev/null || true
     wait_for 30 icon_gone || fail "the icon stayed after the program ended"
+    # Ended, not only its icon: the next start would hand over to it.
+    wait_for 30 sh -c "! kill -0 $resident 2>/dev/null" || fail "the program did not end"
 done
 
+# --- One copy per folder: a second start hands over to the resident copy and ends (with
+# AutoStart on, the resident copy starts the marked items as a start does), --menu opens the
+# resident copy's menu, --quit ends it. A fresh resident copy for each: the menu a start opens
+# stays open here (see above), and the user in the middle of a menu is not ended.
+icons() { xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/ { inside = 1; next }
+        inside && /^        +0x/ && !/ 1x1\+/ { n++ } END { print n + 0 }'; }
+records_now() { grep -c '^end$' "$records" 2>/dev/null || echo 0; }
+start_resident() {
+    wine "$folder/lanternwick.exe" >/dev/null 2>&1 &
+    resident=$!
+    wait_for 60 icon_docked || fail "the resident copy's icon did not dock"
+}
+end_resident() {
+    kill "$resident" 2>/dev/null || true
+    wait_for 30 sh -c "! kill -0 $resident 2>/dev/null" || fail "the resident copy did not end"
+}
+database 1
+rm -f "$records"
+start_resident
+wait_for 30 sh -c '[ "$(grep -c "^end\$" "$0" 2>/dev/null)" = 1 ]' "$records" ||
+    fail "the resident copy's AutoStart did not start the marked item"
+# The windows the tray holds for one icon (Wine docks one window in another).
+one_icon=$(icons)
+wine "$folder/lanternwick.exe" >/dev/null 2>&1 || fail "the second start failed"
+wait_for 30 sh -c '[ "$(grep -c "^end\$" "$0" 2>/dev/null)" = 2 ]' "$records" ||
+    fail "the second start did not have the resident copy start the marked item ($(records_now))"
+[ "$(icons)" -eq "$one_icon" ] || fail "two starts from one folder add icons ($one_icon, then $(icons))"
+kill -0 "$resident" 2>/dev/null || fail "the resident copy ended when a second one started"
+end_resident
+
+database 0
+start_resident
+wine "$folder/lanternwick.exe" --menu >/dev/null 2>&1 || fail "--menu failed"
+wait_for 20 menu_shown || fail "--menu did not open the resident copy's menu"
+[ "$(icons)" -eq "$one_icon" ] || fail "--menu added icons ($one_icon, then $(icons))"
+end_resident
+
+start_resident
+status=0
+wine "$folder/lanternwick.exe" --quit >/dev/null 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "--quit answered $status"
+wait_for 30 sh -c "! kill -0 $resident 2>/dev/null" || fail "--quit did not end the resident copy"
+status=0
+wine "$folder/lanternwick.exe" --quit >/dev/null 2>&1 || status=$?
+[ "$status" -eq 2 ] || fail "--quit with no copy running answered $status, not 2"
 
 [ "$failures" -eq 0 ] && echo "Windows desktop test passed"
 exit "$failures"
