@@ -22,7 +22,7 @@ fi
 if [ "${1:-}" = "--windows" ]; then
     packages="$packages libgtest-dev googletest xvfb xauth trayer xdotool imagemagick x11-utils
               dpkg-dev g++-mingw-w64-x86-64-posix wine wine64 fonts-wine zip unzip
-              wixl msitools icoutils binutils-mingw-w64-x86-64"
+              wixl msitools icoutils binutils-mingw-w64-x86-64 fonts-dejavu-core"
 fi
 
 missing=""

@@ -77,7 +77,11 @@ void FrmAbout::build() {
     ui_->cmdOK->setFont(withStyle(base, true));
     ui_->lblURL->setFont(withStyle(base, false, true));
     ui_->lbleMail->setFont(withStyle(base, false, true));
+    // The documentation's tables and the error text line up in columns: a fixed-pitch face,
+    // also where the system's own (Courier New on Windows) is missing, as under Wine.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
     fixed.setPointSize(9);
     ui_->txtReadMe->setFont(fixed);
 

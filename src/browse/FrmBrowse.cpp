@@ -16,6 +16,7 @@
 #include "forms/FocusRing.h"
 #include "forms/FormScale.h"
 #include "forms/Labels.h"
+#include "forms/Legibility.h"
 #include "platform/CommandLine.h"
 #include "platform/Desktop.h"
 #include "platform/ProgramFiles.h"
@@ -56,6 +57,8 @@ void FrmBrowse::build() {
     // A folder of 100,000 files is one list of names shown on demand, not a widget apiece.
     files_ = new FileNameModel(this);
     ui_->filBrowse->setModel(files_);
+    Legibility::keepSelectionVisible(ui_->dirBrowse);
+    Legibility::keepSelectionVisible(ui_->filBrowse);
     FormScale::fitToFont(this);
     Labels::nameTheirControls(this);
     setFixedSize(size());

@@ -1,9 +1,34 @@
 #include "forms/Legibility.h"
 
+#include <QAbstractItemView>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+class ActiveSelection : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state |= QStyle::State_Active;
+        option->palette.setCurrentColorGroup(QPalette::Active);
+    }
+};
+
+} // namespace
+
 namespace Legibility {
+
+void keepSelectionVisible(QAbstractItemView* view) {
+    view->setItemDelegate(new ActiveSelection(view));
+}
+
 namespace {
 
 double luminance(const QColor& colour) {

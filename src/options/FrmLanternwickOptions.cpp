@@ -14,6 +14,7 @@
 #include "forms/FocusRing.h"
 #include "forms/FormScale.h"
 #include "forms/Labels.h"
+#include "forms/Legibility.h"
 #include "notify/TrayController.h"
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
@@ -39,6 +40,7 @@ void FrmLanternwick::build() {
     ui_ = std::make_unique<Ui::frmLanternwick>();
     ui_->setupUi(this);
     list_ = std::make_unique<EntryList>(ui_->lstItems);
+    Legibility::keepSelectionVisible(ui_->lstItems);
     FormScale::fitToFont(this);
     Labels::onlyMoveFocus(this);
     FocusRing::keepVisible(this);

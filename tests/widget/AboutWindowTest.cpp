@@ -211,6 +211,21 @@ TEST(AboutFromTheMenu, IsPlacedAndShownWithoutBlocking) {
     EXPECT_EQ(desktop.memoryReleases, 1);
 }
 
+// The columns of the documentation and of the error text line up only in a face whose
+// letters are all as wide: the one drawn, not only the one asked for.
+TEST_F(AboutWindow, TheDocumentationIsDrawnInAFixedPitchFace) {
+    about.setDocumentation(LoadDocumentation(builtFolder()));
+    about.show();
+    const QPlainTextEdit* text = control<QPlainTextEdit>(about, "txtReadMe");
+    const QFontMetrics metrics(text->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiiiiiiiii")),
+              metrics.horizontalAdvance(QStringLiteral("WWWWWWWWWW")))
+        << QFontInfo(text->font()).family().toStdString();
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("-")),
+              metrics.horizontalAdvance(QStringLiteral(" ")));
+    about.hide();
+}
+
 TEST_F(AboutWindow, AMessageBoxInBetweenLeavesTheSelectionAnotherProgramWindowResetsIt) {
     about.setDocumentation(LoadDocumentation(builtFolder()));
     activate(&about);

@@ -15,6 +15,7 @@
 #include "RecordingStarter.h"
 #include "TempFolder.h"
 #include "database/DatabaseFormat.h"
+#include "forms/Legibility.h"
 #include "notify/PopupMenu.h"
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
@@ -99,6 +100,29 @@ struct OptionsWindow : MainWindowFixture {
 };
 
 } // namespace
+
+// The selected entries stay marked when the focus is in another control (the path box, the
+// buttons): styles draw an unfocused selection in a shade close to the list's background.
+TEST_F(OptionsWindow, TheSelectionStaysVisibleWithoutTheFocus) {
+    put(0, QStringLiteral("Alpha"), QStringLiteral("alpha"));
+    put(1, QStringLiteral("Bravo"), QStringLiteral("bravo"));
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ui.lstItems->item(0)->setSelected(true);
+    ui.txtPath->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui.txtPath->hasFocus(); }, 2000));
+    const QImage shown = ui.lstItems->viewport()->grab().toImage();
+    const QRect selected = ui.lstItems->visualItemRect(ui.lstItems->item(0));
+    const QRect plain = ui.lstItems->visualItemRect(ui.lstItems->item(1));
+    // The row's right end: past the text, where only the selection's colour is.
+    const QColor selectedColour = shown.pixelColor(selected.right() - 4, selected.center().y());
+    const QColor plainColour = shown.pixelColor(plain.right() - 4, plain.center().y());
+    // Windows' own selection in a focused list, light blue, stands 1.4:1 on white; the grey of an
+    // unfocused one, 1.1:1, is what a user misses.
+    EXPECT_GE(Legibility::contrast(selectedColour, plainColour), 1.25)
+        << selectedColour.name().toStdString() << " on " << plainColour.name().toStdString();
+    ui.cmdCancel->click();
+}
 
 TEST_F(OptionsWindow, OpeningEmptyLeavesOnlyAddEnabled) {
     open();

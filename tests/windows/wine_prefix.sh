@@ -81,3 +81,11 @@ end_test() {
     for pid in $pids; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
+
+# Wine has no Courier New, the face Windows gives fixed-pitch text: a free one of the same
+# metrics' kind stands in, as a user of Wine would set up, so that the documentation's columns
+# are tested in a fixed-pitch face.
+substitute_fonts() {
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "Courier New" /t REG_SZ \
+        /d "DejaVu Sans Mono" /f >/dev/null 2>&1 || true
+}

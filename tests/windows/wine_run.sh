@@ -21,6 +21,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPATH=$(printf '%s' "${LW_WINE_PATH:-}" | tr '|' ';')
 export WINEPATH
 status=0
+[ "${LW_WINE_DISPLAY:-}" != 1 ] || substitute_fonts
 wine "$@" || status=$?
 # Everything that runs in the prefix (its server and Wine's own Windows processes, which
 # would hold the caller's output open) is ended by its process id.
