@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "BrowseFixture.h"
 #include "Controls.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
@@ -26,9 +27,7 @@
 namespace {
 
 // A program folder with a small tree: bin/ holds two programs and two other files.
-struct BrowseWindow : MainWindowFixture {
-    FrmLanternwick& options = window;
-    FrmBrowse browse{mod.AppFolder, desktop};
+struct BrowseWindow : BrowseFixture {
     QString bin;
 
     BrowseWindow() {
@@ -45,43 +44,6 @@ struct BrowseWindow : MainWindowFixture {
             if (!QString::fromUtf8(name).contains(QLatin1Char('.')))
                 QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
         }
-        options.setWindows(nullptr, &browse);
-        tray.menu().mnuItems[0] = {QStringLiteral("Item"), QStringLiteral("x"), false, true};
-        tray.mnuMain()->mnuOptionsItem->trigger();
-        control<QListWidget>(options, "lstItems")->item(0)->setSelected(true);
-    }
-
-    // The Browse window's controls, once it has been shown.
-    struct Controls {
-        explicit Controls(const QWidget& w)
-            : txtBrowse(control<QLineEdit>(w, "txtBrowse")),
-              cboPattern(control<QComboBox>(w, "cboPattern")),
-              dirBrowse(control<QListWidget>(w, "dirBrowse")),
-              filBrowse(control<QListView>(w, "filBrowse")) {}
-        QLineEdit* txtBrowse;
-        QComboBox* cboPattern;
-        QListWidget* dirBrowse;
-        QListView* filBrowse;
-    };
-    Controls ui() const { return Controls(browse); }
-    QLineEdit* txtPath() const { return control<QLineEdit>(options, "txtPath"); }
-    QString pathBox() const { return txtPath()->text(); }
-
-    // Opens Browse from the Options window with the path box holding `path`; `whileOpen` runs
-    // while the modal window is up, and must close it.
-    void browseFrom(const QString& path, const std::function<void()>& whileOpen) {
-        txtPath()->setText(path);
-        bool ran = false;
-        QTimer::singleShot(0, &browse, [&] {
-            ran = true;
-            EXPECT_TRUE(browse.isVisible());
-            whileOpen();
-            if (browse.isVisible())
-                press(browse, "cmdCancel");
-        });
-        press(options, "cmdBrowse");
-        EXPECT_TRUE(ran);
-        EXPECT_FALSE(browse.isVisible());
     }
 };
 

@@ -31,7 +31,7 @@ lw_windows_test_program(lw_windows_tests 0 windows/WindowsRulesTest.cpp
 lw_windows_test_program(lw_windows_widget_tests 1
     widget/AboutWindowTest.cpp widget/BrowseWindowTest.cpp widget/DropTest.cpp
     widget/OptionsWindowTest.cpp widget/ProgramTest.cpp widget/QtDialogsTest.cpp
-    windows/WindowStylesTest.cpp)
+    windows/WindowStylesTest.cpp windows/BrowseWindowsPathsTest.cpp)
 
 # Where the test programs find Qt's and MinGW's libraries under Wine.
 get_target_property(LW_QT_CORE_DLL Qt6::Core IMPORTED_LOCATION_RELEASE)
