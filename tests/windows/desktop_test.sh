@@ -19,7 +19,7 @@ wait_for 20 test -s "$work/display" || { echo "no X server" >&2; exit 1; }
 export DISPLAY=":$(cat "$work/display")"
 trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
 pids="$pids $!"
-wait_for 20 sh -c 'xwininfo -root -tree | grep -q "\"panel\": (\"panel\" \"trayer\")"' ||
+wait_for 60 sh -c 'xwininfo -root -tree | grep -q "\"panel\": (\"panel\" \"trayer\")"' ||
     { echo "trayer did not start" >&2; exit 1; }
 
 export WINEPREFIX="$work/prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -145,6 +145,51 @@ wait_for 30 sh -c "! kill -0 $resident 2>/dev/null" || fail "--quit did not end 
 status=0
 wine "$folder/lanternwick.exe" --quit >/dev/null 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "--quit with no copy running answered $status, not 2"
+
+# --- Wine's explorer desktop as the shell, with its own taskbar and notification area as on
+# Windows: an item chosen from the menu with the mouse, and one with the keyboard. Inside that
+# desktop the X server's keyboard focus stays on Wine's desktop window, so the keys are sent
+# to the menu's window by its id, as the shell would deliver them.
+database 0
+rm -f "$records"
+wine explorer /desktop=shell,1024x768 "$(windows_path "$folder/lanternwick.exe")" >/dev/null 2>&1 &
+pids="$pids $!"
+lantern=""
+find_lantern() { # the lantern's middle in the desktop's notification area (bottom right)
+    lantern=$(import -window root -depth 8 -crop 160x28+864+740 txt:- 2>/dev/null |
+        awk -F'[ ,:()]+' 'NR > 1 && $3 >= 241 && $4 >= 210 && $4 <= 238 && $5 >= 124 && $5 <= 152 {
+            sx += $1; sy += $2; n++ } END { if (n > 8) print int(sx / n) + 864, int(sy / n) + 740 }')
+    [ -n "$lantern" ]
+}
+# The newest window of that name: Wine leaves the ids of menus closed before in the list.
+menu_window() { xdotool search --name '^Lanternwick$' 2>/dev/null | sort -n | tail -n 1; }
+open_menu() {
+    # shellcheck disable=SC2086
+    xdotool mousemove $lantern click 1
+    wait_for 20 sh -c '[ -n "$(xdotool search --name "^Lanternwick\$" 2>/dev/null)" ]'
+}
+if wait_for 60 find_lantern; then
+    x=${lantern% *}
+    y=${lantern#* }
+    if open_menu; then
+        # The menu opens upwards from the press, its rows Cancel, Start Selected Items, a
+        # line, then the items: the second item (Lima) is 88 pixels below its top at 96 dpi.
+        height=$(xdotool getwindowgeometry "$(menu_window)" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+        xdotool mousemove $((x - 100)) $((y - height + 89)) click 1
+        wait_for 30 grep -qsx "arg=lima" "$records" || fail "choosing Lima with the mouse started nothing"
+    else
+        fail "a press on the lantern in Wine's desktop opened no menu"
+    fi
+    if open_menu; then
+        xdotool key --window "$(menu_window)" k 2>/dev/null || true
+        wait_for 30 grep -qsx "arg=kilo" "$records" || fail "choosing Kilo by its key started nothing"
+    else
+        fail "a second press on the lantern in Wine's desktop opened no menu"
+    fi
+    [ "$(grep -c '^end$' "$records" 2>/dev/null)" = 2 ] || fail "the two choices did not start two items"
+else
+    fail "no lantern in the notification area of Wine's desktop"
+fi
 
 [ "$failures" -eq 0 ] && echo "Windows desktop test passed"
 exit "$failures"
