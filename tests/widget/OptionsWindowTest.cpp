@@ -112,11 +112,15 @@ TEST_F(OptionsWindow, TheSelectionStaysVisibleWithoutTheFocus) {
     ui.txtPath->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui.txtPath->hasFocus(); }, 2000));
     const QImage shown = ui.lstItems->viewport()->grab().toImage();
-    const QRect selected = ui.lstItems->visualItemRect(ui.lstItems->item(0));
-    const QRect plain = ui.lstItems->visualItemRect(ui.lstItems->item(1));
-    // The row's right end: past the text, where only the selection's colour is.
-    const QColor selectedColour = shown.pixelColor(selected.right() - 4, selected.center().y());
-    const QColor plainColour = shown.pixelColor(plain.right() - 4, plain.center().y());
+    // The rows' right ends, past the text, where only the selection's colour is; in the
+    // picture's own pixels, which are more than the window's on a screen of high density.
+    const qreal ratio = shown.devicePixelRatio();
+    const auto colourAt = [&](const QRect& row) {
+        return shown.pixelColor(
+            QPoint(qRound((row.right() - 4) * ratio), qRound(row.center().y() * ratio)));
+    };
+    const QColor selectedColour = colourAt(ui.lstItems->visualItemRect(ui.lstItems->item(0)));
+    const QColor plainColour = colourAt(ui.lstItems->visualItemRect(ui.lstItems->item(1)));
     // Windows' own selection in a focused list, light blue, stands 1.4:1 on white; the grey of an
     // unfocused one, 1.1:1, is what a user misses.
     EXPECT_GE(Legibility::contrast(selectedColour, plainColour), 1.25)

@@ -46,3 +46,23 @@ TEST_F(MainWindowFixture, TheThreeWindowsAreToolWindowsWithoutTaskbarButtons) {
     expectToolWindow(&about, "About");
     expectToolWindow(&browse, "Browse");
 }
+
+// Windows' dots per inch (96, or 144 in the test run that sets LogPixels) size the windows:
+// the window keeps its size in twips, so its pixels on the screen grow with the dots per inch.
+TEST_F(MainWindowFixture, TheOptionsWindowGrowsWithTheScreensDotsPerInch) {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    const QByteArray expected = qgetenv("LW_EXPECTED_DPI");
+    if (!expected.isEmpty()) {
+        EXPECT_EQ(dpi, expected.toInt()) << "the test's Wine reports another dots per inch";
+    }
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    RECT client{};
+    GetClientRect(reinterpret_cast<HWND>(window.winId()), &client);
+    EXPECT_NEAR(window.devicePixelRatioF(), dpi / 96.0, 0.01);
+    EXPECT_NEAR(client.right - client.left, window.width() * dpi / 96.0, 2);
+    EXPECT_NEAR(client.bottom - client.top, window.height() * dpi / 96.0, 2);
+    window.hide();
+}

@@ -54,7 +54,15 @@ add_test(NAME windows_widgets
             $<TARGET_FILE:lw_windows_widget_tests>
             --gtest_filter=-Drops.*:BrowseWindow.*:Entries/DroppedEntries.*:Starts/StaleSavesAtStart.*:AboutWindow.VersionLabelNamesTheBuildsPlatformAndKeepsTheVersionField)
 set_tests_properties(windows_widgets PROPERTIES LABELS windows TIMEOUT 900
-    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_WINE_DISPLAY=1;LW_TEST_PLATFORM=windows")
+    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_WINE_DISPLAY=1;LW_TEST_PLATFORM=windows;LW_EXPECTED_DPI=96")
+
+# The same at 144 dots per inch (a screen at 150 %): Windows' own scaling of the windows.
+add_test(NAME windows_widgets_144dpi
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh
+            $<TARGET_FILE:lw_windows_widget_tests>
+            --gtest_filter=-Drops.*:BrowseWindow.*:Entries/DroppedEntries.*:Starts/StaleSavesAtStart.*:AboutWindow.VersionLabelNamesTheBuildsPlatformAndKeepsTheVersionField)
+set_tests_properties(windows_widgets_144dpi PROPERTIES LABELS windows TIMEOUT 900
+    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_WINE_DISPLAY=1;LW_TEST_PLATFORM=windows;LW_WINE_DPI=144;LW_EXPECTED_DPI=144")
 
 # The release archive (build-windows.sh makes it) unpacked, under Wine with a tray.
 add_test(NAME windows_desktop

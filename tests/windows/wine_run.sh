@@ -4,6 +4,7 @@
 #   wine_run.sh PROGRAM [ARGUMENT...]
 # LW_WINE_PATH: the folders of the DLLs the program needs, apart with "|".
 # LW_WINE_DISPLAY=1: on an X display of its own (Xvfb), for programs with windows.
+# LW_WINE_DPI: the screen's dots per inch that Windows reports (LogPixels; 96 when not set).
 set -eu
 . "$(dirname "$0")/wine_prefix.sh"
 prefix=$(mktemp -d)
@@ -22,6 +23,10 @@ WINEPATH=$(printf '%s' "${LW_WINE_PATH:-}" | tr '|' ';')
 export WINEPATH
 status=0
 [ "${LW_WINE_DISPLAY:-}" != 1 ] || substitute_fonts
+if [ -n "${LW_WINE_DPI:-}" ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$LW_WINE_DPI" /f \
+        >/dev/null 2>&1
+fi
 wine "$@" || status=$?
 # Everything that runs in the prefix (its server and Wine's own Windows processes, which
 # would hold the caller's output open) is ended by its process id.
