@@ -58,21 +58,6 @@ answer=$(wine "$folder/lanternwick.exe" --version 2>/dev/null | tr -d '\r')
 wine "$folder/lanternwick.exe" --help 2>/dev/null | grep -q "^Usage: lanternwick" ||
     fail "--help printed no usage"
 
-# Started without a console or an output to write to (as from a shortcut: `start` hands the
-# program none), --version answers with the About window, as "/?" does.
-wine start /unix "$folder/lanternwick.exe" --version >/dev/null 2>&1 || true
-about_window() { xdotool search --name '^Information About Lanternwick$' 2>/dev/null | sort -n | tail -n 1; }
-if wait_for 30 sh -c '[ -n "$(xdotool search --name "^Information About Lanternwick\$" 2>/dev/null)" ]'; then
-    # Ended by its process id, which Wine gives its windows: the keys of a display without a
-    # window manager do not reach it.
-    about=$(xdotool getwindowpid "$(about_window)" 2>/dev/null || true)
-    [ -n "$about" ] && kill "$about" 2>/dev/null || true
-    wait_for 30 sh -c '[ -z "$(xdotool search --name "^Information About Lanternwick\$" 2>/dev/null)" ]' ||
-        fail "the About window that --version opened stayed"
-else
-    fail "--version without a console opened no About window"
-fi
-
 # --- AutoStart with "/EXIT": the marked item starts, the program ends by itself.
 database 1
 wine "$folder/lanternwick.exe" /EXIT >/dev/null 2>&1 &
@@ -114,6 +99,25 @@ for press in "click 1" "click 3" "click --repeat 2 --delay 80 1"; do
     # Ended, not only its icon: the next start would hand over to it.
     wait_for 30 sh -c "! kill -0 $resident 2>/dev/null" || fail "the program did not end"
 done
+
+# --- Started without a console or an output to write to (as from a shortcut: `start` hands the
+# program none), --version answers with the About window, as "/?" does.
+wine start /unix "$folder/lanternwick.exe" --version >/dev/null 2>&1 || true
+about_window() { xdotool search --name '^Information About Lanternwick$' 2>/dev/null | sort -n | tail -n 1; }
+if wait_for 30 sh -c '[ -n "$(xdotool search --name "^Information About Lanternwick\$" 2>/dev/null)" ]'; then
+    # Ended by its process id, which Wine gives its windows: the keys of a display without a
+    # window manager do not reach it.
+    about=$(xdotool getwindowpid "$(about_window)" 2>/dev/null || true)
+    if [ -n "$about" ]; then
+        kill "$about" 2>/dev/null || true
+        wait_for 30 sh -c "! kill -0 $about 2>/dev/null" || fail "the About window's program did not end"
+    else
+        fail "the About window that --version opened names no process"
+    fi
+    wait_for 30 icon_gone || fail "the icon of the program that showed About stayed"
+else
+    fail "--version without a console opened no About window"
+fi
 
 # --- One copy per folder: a second start hands over to the resident copy and ends (with
 # AutoStart on, the resident copy starts the marked items as a start does), --menu opens the
