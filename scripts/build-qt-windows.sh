@@ -4,7 +4,7 @@
 #   build-qt-windows.sh        prints the cache folder (builds it first if needed)
 # Standard output is that one line and nothing else (callers take it as the folder): everything
 # the build says goes to standard error.
-# Allow about an hour on two cores the first time. Needs the packages that
+# Allow about 16 minutes on two cores the first time. Needs the packages that
 # install-deps.sh --windows installs.
 set -eu
 cd "$(dirname "$0")/.."
