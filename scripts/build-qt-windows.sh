@@ -22,7 +22,7 @@ fi
 work=$cache.build
 mkdir -p "$work"
 chmod 755 "$work" # apt fetches as its own user
-echo "Building Qt $version for Windows into $cache (about an hour on two cores)..." >&2
+echo "Building Qt $version for Windows into $cache (about 16 minutes on two cores)..." >&2
 started=$(date +%s)
 
 # Debian's source of qt6-base, through apt with sources of our own: the machine's own

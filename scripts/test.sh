@@ -4,7 +4,7 @@
 #   test.sh           every test
 #   test.sh --plasma  only the desktop test with KDE Plasma's shell (large: installs Plasma)
 #   test.sh --windows the Windows program and its tests under Wine (the first run builds a Qt
-#                     for Windows from Debian's source: about an hour on two cores); plain
+#                     for Windows from Debian's source: about 16 minutes on two cores); plain
 #                     test.sh runs them too once that Qt has been built
 set -eu
 cd "$(dirname "$0")/.."
@@ -44,7 +44,7 @@ LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" -L 'unit|widget|process' || status=1
 # The Windows program under Wine, where the Qt for Windows has been built before (building it
-# takes an hour; test.sh --windows does that).
+# takes about 16 minutes; test.sh --windows does that).
 qt_windows=${LW_QT_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/lanternwick/qt-6.4.2-mingw64}
 if [ -f "$qt_windows/.complete" ]; then
     echo "== The Windows program under Wine"
