@@ -23,8 +23,14 @@ bool onWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Null in a program without windows (Qt's core alone), where no launch is announced.
+QGuiApplication* guiApplication() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+}
+
 xcb_connection_t* x11Connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    QGuiApplication* gui = guiApplication();
+    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
 }
 
@@ -250,7 +256,7 @@ bool activateWithToken(QWidget* window, const QString& token) {
 }
 
 LaunchNotice announceLaunch(const QString& program) {
-    if (!qGuiApp)
+    if (!guiApplication())
         return {};
     if (onWayland())
         return announceOnWayland();
