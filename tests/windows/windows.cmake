@@ -46,23 +46,20 @@ add_test(NAME windows_rules
 set_tests_properties(windows_rules PROPERTIES LABELS windows TIMEOUT 600
     ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH}")
 
-# Left out: the cases that state the other systems' rules (paths with "/", executable bits,
-# desktop entries, the temporary files of their save, the platform in the version label);
-# Windows' own rules for those are in windows_rules.
-add_test(NAME windows_widgets
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh
-            $<TARGET_FILE:lw_windows_widget_tests>
-            --gtest_filter=-Drops.*:BrowseWindow.*:Entries/DroppedEntries.*:Starts/StaleSavesAtStart.*:AboutWindow.VersionLabelNamesTheBuildsPlatformAndKeepsTheVersionField)
-set_tests_properties(windows_widgets PROPERTIES LABELS windows TIMEOUT 900
-    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_WINE_DISPLAY=1;LW_TEST_PLATFORM=windows;LW_EXPECTED_DPI=96")
-
-# The same at 144 dots per inch (a screen at 150 %): Windows' own scaling of the windows.
-add_test(NAME windows_widgets_144dpi
-    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh
-            $<TARGET_FILE:lw_windows_widget_tests>
-            --gtest_filter=-Drops.*:BrowseWindow.*:Entries/DroppedEntries.*:Starts/StaleSavesAtStart.*:AboutWindow.VersionLabelNamesTheBuildsPlatformAndKeepsTheVersionField)
-set_tests_properties(windows_widgets_144dpi PROPERTIES LABELS windows TIMEOUT 900
-    ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_WINE_DISPLAY=1;LW_TEST_PLATFORM=windows;LW_WINE_DPI=144;LW_EXPECTED_DPI=144")
+# The windows' tests on a display of their own at a screen's dots per inch (144: a screen at
+# 150 %, which Windows scales). Left out: the cases that state the other systems' rules (paths
+# with "/", executable bits, desktop entries, the temporary files of their save, the platform in
+# the version label); Windows' own rules for those are in windows_rules and WindowsBrowse.
+function(lw_windows_widgets name dpi)
+    add_test(NAME ${name}
+        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/windows/wine_run.sh
+                $<TARGET_FILE:lw_windows_widget_tests>
+                --gtest_filter=-Drops.*:BrowseWindow.*:Entries/DroppedEntries.*:Starts/StaleSavesAtStart.*:AboutWindow.VersionLabelNamesTheBuildsPlatformAndKeepsTheVersionField)
+    set_tests_properties(${name} PROPERTIES LABELS windows TIMEOUT 900
+        ENVIRONMENT "LW_WINE_PATH=${LW_WINE_PATH};LW_WINE_DISPLAY=1;LW_TEST_PLATFORM=windows;LW_WINE_DPI=${dpi};LW_EXPECTED_DPI=${dpi}")
+endfunction()
+lw_windows_widgets(windows_widgets 96)
+lw_windows_widgets(windows_widgets_144dpi 144)
 
 # The release archive (build-windows.sh makes it) unpacked, under Wine with a tray.
 add_test(NAME windows_desktop
