@@ -15,6 +15,7 @@
 #include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include "platform/posix/X11.h"
 #include "xdg-activation-v1-client-protocol.h"
 
 namespace {
@@ -28,31 +29,15 @@ QGuiApplication* guiApplication() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance());
 }
 
-xcb_connection_t* x11Connection() {
-    QGuiApplication* gui = guiApplication();
-    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t value = reply->atom;
-    std::free(reply);
-    return value;
-}
-
 xcb_window_t rootWindow(xcb_connection_t* connection) {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
 bool activateOnX11(QWidget* window, quint32 time) {
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = X11::connection();
     if (!connection || !window->internalWinId())
         return false;
-    const xcb_atom_t active = atom(connection, "_NET_ACTIVE_WINDOW");
+    const xcb_atom_t active = X11::atom(connection, "_NET_ACTIVE_WINDOW");
     if (active == XCB_ATOM_NONE)
         return false;
     xcb_client_message_event_t event{};
@@ -85,11 +70,11 @@ QByteArray quoted(const QByteArray& value) {
 // A message goes to the root window in pieces of 20 bytes, the first with its own type, from
 // a window of the sender's that tells the pieces of different senders apart.
 void broadcastStartupMessage(const QByteArray& message) {
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = X11::connection();
     if (!connection)
         return;
-    const xcb_atom_t begin = atom(connection, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = atom(connection, "_NET_STARTUP_INFO");
+    const xcb_atom_t begin = X11::atom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = X11::atom(connection, "_NET_STARTUP_INFO");
     if (begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE)
         return;
     const xcb_window_t root = rootWindow(connection);
@@ -130,7 +115,7 @@ quint32 serverTime() {
 }
 
 LaunchNotice announceOnX11(const QString& program) {
-    if (!x11Connection())
+    if (!X11::connection())
         return {};
     static QAtomicInteger<quint32> sequence;
     // The id is one word of plain characters, whatever the program and the machine are called.

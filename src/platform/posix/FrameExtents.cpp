@@ -1,5 +1,7 @@
 #include "platform/FrameExtents.h"
 
+#include "platform/posix/X11.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <cstdlib>
@@ -15,10 +17,9 @@ QMargins qtsOwn(const QWidget* window) {
 }
 
 xcb_connection_t* x11Connection(const QWidget* window) {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window->isVisible() || !window->internalWinId())
+    if (!window->isVisible() || !window->internalWinId())
         return nullptr;
-    return x11->connection();
+    return X11::connection();
 }
 
 } // namespace
@@ -28,13 +29,7 @@ QMargins frameExtents(const QWidget* window) {
     xcb_connection_t* connection = x11Connection(window);
     if (!connection)
         return qtsOwn(window);
-    static const char name[] = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, std::strlen(name), name), nullptr);
-    if (!atom)
-        return qtsOwn(window);
-    const xcb_atom_t extents = atom->atom;
-    std::free(atom);
+    const xcb_atom_t extents = X11::atom(connection, "_NET_FRAME_EXTENTS", true);
     if (extents == XCB_ATOM_NONE)
         return qtsOwn(window);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(

@@ -9,17 +9,9 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace {
+#include "platform/posix/X11.h"
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    if (!reply)
-        return XCB_ATOM_NONE;
-    const xcb_atom_t found = reply->atom;
-    std::free(reply);
-    return found;
-}
+namespace {
 
 // What Motif's hints say (flags, functions, decorations, input mode, status): moving as
 // the only function, a border and a title as the only decorations.
@@ -28,20 +20,18 @@ constexpr quint32 functionMove = 4;
 constexpr quint32 decorationBorder = 2, decorationTitle = 8;
 
 void setHints(QWidget* window, TaskbarButton button) {
-    // Wayland's shells have no such hints; Qt's offscreen platform may name an X connection
-    // that it does not hold.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
+    // Wayland's shells have no such hints.
+    xcb_connection_t* connection = X11::connection();
+    if (!connection)
         return;
-    xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window->winId());
     const quint32 motif[5] = {hintFunctions | hintDecorations, functionMove,
                               decorationBorder | decorationTitle, 0, 0};
-    const xcb_atom_t motifAtom = atom(connection, "_MOTIF_WM_HINTS");
+    const xcb_atom_t motifAtom = X11::atom(connection, "_MOTIF_WM_HINTS");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motifAtom, motifAtom, 32, 5, motif);
     if (button == TaskbarButton::Hidden) {
         // The window is not mapped yet: its state is ours to set, and Qt adds its own to it.
-        const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
+        const xcb_atom_t state = X11::atom(connection, "_NET_WM_STATE");
         std::vector<xcb_atom_t> atoms;
         xcb_get_property_reply_t* reply = xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024),
@@ -54,7 +44,7 @@ void setHints(QWidget* window, TaskbarButton button) {
             std::free(reply);
         }
         for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-            const xcb_atom_t wanted = atom(connection, name);
+            const xcb_atom_t wanted = X11::atom(connection, name);
             if (std::find(atoms.begin(), atoms.end(), wanted) == atoms.end())
                 atoms.push_back(wanted);
         }
