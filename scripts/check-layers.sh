@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks the layering of every source file under src/:
-#   main.cpp -> startup/ -> options/ -> database/ notify/ browse/ about/
+#   main.cpp -> startup/ -> options/ items/ -> database/ notify/ browse/ about/
 #            -> platform/ forms/ -> tray/ -> core/
 # (the icon lookup's own program and the build's tools sit on top, beside main.cpp).
 # Every include between the folders must run downwards, every file must belong to a layer,
@@ -14,7 +14,7 @@ rank() {
     case "$1" in
     main.cpp | icons_main.cpp | tools) echo 7 ;;
     startup) echo 6 ;;
-    options) echo 5 ;;
+    options | items) echo 5 ;;
     database | notify | browse | about) echo 4 ;;
     platform | forms) echo 3 ;;
     tray) echo 2 ;;

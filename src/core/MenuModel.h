@@ -4,8 +4,8 @@
 #include <QString>
 #include <array>
 
-// One of the pop-up menu's 28 item entries; while the program runs these are the only store
-// of the user's items.
+// One of the pop-up menu's 28 item entries; while the program runs the item store's slots are
+// the only store of the user's items.
 struct ItemSlot {
     QString Caption; // the name, shown as the entry's text
     QString Tag;     // the command line, never shown
@@ -40,7 +40,7 @@ inline SlotStates slotStatesOf(const SlotArray& items) {
     return states;
 }
 
-// The item slots and the menu states. Views redraw on changed().
+// The item slots and the menu states, held by the item store. Views redraw on changed().
 class MenuModel : public QObject {
     Q_OBJECT
 public:
@@ -50,10 +50,13 @@ public:
     bool mnuOptionsItemEnabled = false; // once start-up is done
     bool mnuAboutItemEnabled = false;   // once start-up is done
 
-    // The states that follow from the slots, taken from them.
-    void takeSlotStates() {
+    // The states that follow from the slots, taken from them; "Start Selected Items" keeps
+    // its state where asked (a file that could not be read leaves it so).
+    enum class StartItem { Take, Keep };
+    void takeSlotStates(StartItem start = StartItem::Take) {
         const SlotStates states = slotStatesOf(mnuItems);
-        mnuStartItemEnabled = states.startEnabled;
+        if (start == StartItem::Take)
+            mnuStartItemEnabled = states.startEnabled;
         mnuSeparatore1Visible = states.separatorVisible;
     }
 

@@ -5,20 +5,6 @@
 
 #include "core/Clock.h"
 
-int NotifyIcon::mouseMessage(const TrayClick& click) {
-    switch (click.button) {
-    case TrayClick::Button::None:
-        return 0;
-    case TrayClick::Button::Left:
-        return click.doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-    case TrayClick::Button::Right:
-        return click.doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-    case TrayClick::Button::Middle:
-        return WM_MBUTTONDOWN;
-    }
-    return 0;
-}
-
 NotifyIcon::NotifyIcon(const QIcon& icon, const TrayFactory& makeTray, Clock& clock,
                        QObject* parent)
     : QObject(parent), icon_(makeTray(icon, tip())), clock_(clock) {
@@ -66,10 +52,6 @@ bool NotifyIcon::present() const {
     return present_;
 }
 
-void NotifyIcon::attachMenu(PopupMenu* menu) {
-    icon_->setMenu(menu, menu->entries());
-}
-
-void NotifyIcon::setMenuStandIn(const QString& windowTitle) {
-    icon_->setMenuStandIn(windowTitle);
+void NotifyIcon::attachMenu(PopupMenu* menu, const MenuOffer& offer) {
+    icon_->setMenu(menu, menu->entries(), offer);
 }

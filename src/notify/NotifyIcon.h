@@ -9,22 +9,15 @@
 #include "platform/Tray.h"
 
 class Clock;
+class MenuOffer;
 class PopupMenu;
 
 // The program's icon in the notification area: put in place and taken away, and the notice
-// when no tray host shows it. Its clicks are told as the mouse message numbers the menu's
-// rules are written in.
+// when no tray host shows it. Its clicks come as the platform built them.
 class NotifyIcon : public QObject {
     Q_OBJECT
 public:
-    static constexpr int WM_LBUTTONDOWN = 513;
-    static constexpr int WM_LBUTTONDBLCLK = 515;
-    static constexpr int WM_RBUTTONDOWN = 516;
-    static constexpr int WM_RBUTTONDBLCLK = 518;
-    static constexpr int WM_MBUTTONDOWN = 519;
-
     static QString tip() { return QStringLiteral(" Lanternwick by Vutro "); }
-    static int mouseMessage(const TrayClick& click);
 
     // The icon comes from `makeTray`; the wait before saying that no host shows it, from
     // `clock`.
@@ -35,10 +28,9 @@ public:
     void add();
     void remove();
     bool present() const;
-    // The menu that hosts drawing menus themselves show, or the entry that stands in for it
-    // while a window waits (see Tray::setMenuStandIn).
-    void attachMenu(PopupMenu* menu);
-    void setMenuStandIn(const QString& windowTitle);
+    // The menu that hosts drawing menus themselves show, and whether it is offered now (see
+    // Tray::setMenu).
+    void attachMenu(PopupMenu* menu, const MenuOffer& offer);
 
     // What the program says when no tray host has shown the icon a while after start.
     static QString unseenSummary();

@@ -11,10 +11,10 @@
 #include "notify/PopupMenu.h"
 #include "platform/Desktop.h"
 
-TrayController::TrayController(const QIcon& icon, Dialogs& dialogs, ProcessStarter& starter,
-                               Desktop& desktop, Clock& clock, const TrayFactory& makeTray,
-                               QObject* parent)
-    : QObject(parent), desktop_(desktop), commands_(menu_, starter, dialogs) {
+TrayController::TrayController(const QIcon& icon, MenuModel& menu, Dialogs& dialogs,
+                               ProcessStarter& starter, Desktop& desktop, Clock& clock,
+                               const TrayFactory& makeTray, QObject* parent)
+    : QObject(parent), desktop_(desktop), menu_(menu), commands_(menu_, starter, dialogs) {
     itemIcons_ = new ItemIcons(desktop_, desktop_, clock, ItemIcons::afterStartMs, this);
     mnuMain_ = new PopupMenu(menu_, *itemIcons_);
     connect(mnuMain_, &PopupMenu::itemChosen, this, &TrayController::mnuItems_Click);
@@ -24,10 +24,10 @@ TrayController::TrayController(const QIcon& icon, Dialogs& dialogs, ProcessStart
     connect(mnuMain_, &PopupMenu::quitChosen, this, &TrayController::mnuQuitItem_Click);
 
     notifyIcon_ = new NotifyIcon(icon, makeTray, clock, this);
-    connect(notifyIcon_, &NotifyIcon::clicked, this, &TrayController::trayClicked);
+    connect(notifyIcon_, &NotifyIcon::clicked, this, &TrayController::picNotifier_MouseMove);
     connect(notifyIcon_, &NotifyIcon::unseen, this,
             [this] { desktop_.notify(NotifyIcon::unseenSummary(), NotifyIcon::unseenText()); });
-    notifyIcon_->attachMenu(mnuMain_);
+    notifyIcon_->attachMenu(mnuMain_, offer_);
     // What drawing the menu left behind (its window's picture, the style's cached pictures,
     // freed heap pages) goes back once it has closed: the program sits idle between menus.
     connect(mnuMain_, &QMenu::aboutToHide, this, [this] {
@@ -49,6 +49,10 @@ bool TrayController::eventFilter(QObject* watched, QEvent* event) {
     if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
         watched->isWidgetType()) {
         const auto* widget = static_cast<QWidget*>(watched);
+        // Options' own showing and hiding changes the offer at once: a click that follows
+        // must find the menu offered as the window is.
+        if (widget == options_ && !event->spontaneous())
+            offerMenuOrStandIn();
         // After the event: a box that hides is the modal window until its hide is done.
         if (widget->isWindow() && widget->isModal())
             QTimer::singleShot(0, this, &TrayController::offerMenuOrStandIn);
@@ -60,9 +64,9 @@ void TrayController::offerMenuOrStandIn() {
     QString standIn;
     if (const QWidget* box = QApplication::activeModalWidget())
         standIn = box->windowTitle().isEmpty() ? QStringLiteral("Lanternwick") : box->windowTitle();
-    else if (optionsShowing_)
+    else if (optionsShowing())
         standIn = optionsTitle();
-    notifyIcon_->setMenuStandIn(standIn);
+    offer_.setStandIn(standIn);
 }
 
 bool TrayController::bringWaitingWindow(const QString& activationToken) {
@@ -70,9 +74,9 @@ bool TrayController::bringWaitingWindow(const QString& activationToken) {
         desktop_.bringToFront(box, activationToken);
         return true;
     }
-    if (optionsShowing_) {
+    if (optionsShowing()) {
         // Also a minimised one, or one behind other windows.
-        emit optionsWanted(activationToken);
+        desktop_.bringToFront(options_, activationToken);
         return true;
     }
     return false;
@@ -84,22 +88,37 @@ TrayController::~TrayController() {
     delete mnuMain_; // a window of its own, parented to none
 }
 
-void TrayController::setOptionsShowing(bool showing) {
-    optionsShowing_ = showing;
-    // A host that draws the menu itself must not offer it while the Options window is open.
+void TrayController::setOptionsWindow(QWidget* options) {
+    options_ = options;
     offerMenuOrStandIn();
 }
 
-void TrayController::trayClicked(const TrayClick& click) {
-    picNotifier_MouseMove(NotifyIcon::mouseMessage(click), click);
+bool TrayController::optionsShowing() const {
+    return options_ && options_->isVisible();
 }
 
-void TrayController::picNotifier_MouseMove(int mouseMessage, const TrayClick& click) {
-    IconMouseMessage = mouseMessage;
-    const bool opensMenu = IconMouseMessage == NotifyIcon::WM_LBUTTONDBLCLK ||
-                           IconMouseMessage == NotifyIcon::WM_LBUTTONDOWN ||
-                           IconMouseMessage == NotifyIcon::WM_RBUTTONDBLCLK ||
-                           IconMouseMessage == NotifyIcon::WM_RBUTTONDOWN;
+// The menu's rules are written in the mouse messages that Windows' shell sends with an icon's
+// callback; here, and nowhere else, a click is read as one.
+void TrayController::picNotifier_MouseMove(const TrayClick& click) {
+    constexpr int WM_LBUTTONDOWN = 513, WM_LBUTTONDBLCLK = 515, WM_RBUTTONDOWN = 516,
+                  WM_RBUTTONDBLCLK = 518, WM_MBUTTONDOWN = 519;
+    switch (click.button) {
+    case TrayClick::Button::Left:
+        IconMouseMessage = click.doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+        break;
+    case TrayClick::Button::Right:
+        IconMouseMessage = click.doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+        break;
+    case TrayClick::Button::Middle:
+        IconMouseMessage = WM_MBUTTONDOWN;
+        break;
+    case TrayClick::Button::None:
+        IconMouseMessage = 0;
+        break;
+    }
+    const bool opensMenu = IconMouseMessage == WM_LBUTTONDBLCLK ||
+                           IconMouseMessage == WM_LBUTTONDOWN ||
+                           IconMouseMessage == WM_RBUTTONDBLCLK || IconMouseMessage == WM_RBUTTONDOWN;
     // While a window waits for the user any click finds it again, the middle button's too.
     if (bringWaitingWindow(click.activationToken))
         return;
@@ -132,7 +151,7 @@ void TrayController::mnuQuitItem_Click() {
 }
 
 bool TrayController::quitOnRequest() {
-    if (unloaded_ || optionsShowing_ || QApplication::activeModalWidget() ||
+    if (unloaded_ || optionsShowing() || QApplication::activeModalWidget() ||
         QApplication::activePopupWidget())
         return false;
     // After the answer has gone out.

@@ -2,10 +2,12 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
 #include "core/MenuModel.h"
+#include "core/MenuOffer.h"
 #include "notify/MenuCommands.h"
 #include "platform/Tray.h"
 
@@ -25,8 +27,10 @@ class ProcessStarter;
 class TrayController : public QObject {
     Q_OBJECT
 public:
-    TrayController(const QIcon& icon, Dialogs& dialogs, ProcessStarter& starter, Desktop& desktop,
-                   Clock& clock, const TrayFactory& makeTray, QObject* parent = nullptr);
+    // `menu`: the item store's slots and states, which outlive the tray.
+    TrayController(const QIcon& icon, MenuModel& menu, Dialogs& dialogs, ProcessStarter& starter,
+                   Desktop& desktop, Clock& clock, const TrayFactory& makeTray,
+                   QObject* parent = nullptr);
     ~TrayController() override;
 
     // The title on the entry that hosts show in place of the menu while Options is open.
@@ -37,11 +41,14 @@ public:
     ItemIcons* itemIcons() const { return itemIcons_; }
     NotifyIcon* notifyIcon() const { return notifyIcon_; }
 
-    // The last click's mouse message.
+    // The last click's mouse message, as the shell numbers them (see picNotifier_MouseMove).
     int IconMouseMessage = 0;
-    // Options is open: the one state that withholds the menu everywhere.
-    bool optionsShowing() const { return optionsShowing_; }
-    void setOptionsShowing(bool showing);
+    // Whether hosts are offered the menu now, or the waiting window's entry in its place.
+    const MenuOffer& offer() const { return offer_; }
+    // The Options window: while it shows, the menu is withheld everywhere and a click brings
+    // it back. Its showing is asked of the window itself.
+    void setOptionsWindow(QWidget* options);
+    bool optionsShowing() const;
 
     // The menu's commands that start-up runs as well as the menu.
     void mnuStartItem_Click();
@@ -59,8 +66,6 @@ public:
 signals:
     void optionsChosen();
     void aboutChosen();
-    // A click while Options is open: it comes to the front, raised with the host's token.
-    void optionsWanted(const QString& activationToken);
     // Exit: the icon and the menu are gone; the windows close and the program ends.
     void unloading();
     void programEnded();
@@ -72,9 +77,8 @@ private:
     void offerMenuOrStandIn();
     // The window that waits for the user comes to the front; false when none waits.
     bool bringWaitingWindow(const QString& activationToken);
-    void trayClicked(const TrayClick& click);
-    // The icon's callback with the mouse message it carries.
-    void picNotifier_MouseMove(int mouseMessage, const TrayClick& click);
+    // A click on the icon: the mouse message it is, and the menu for the ones that open it.
+    void picNotifier_MouseMove(const TrayClick& click);
     // The menu at the press (where the icon saw it) or else at the pointer, beside the icon's
     // area where known.
     void popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea);
@@ -82,11 +86,12 @@ private:
     void Chiudi();
 
     Desktop& desktop_;
-    MenuModel menu_;
+    MenuModel& menu_;
+    MenuOffer offer_;
     MenuCommands commands_;
     ItemIcons* itemIcons_ = nullptr;
     PopupMenu* mnuMain_ = nullptr;
     NotifyIcon* notifyIcon_ = nullptr;
-    bool optionsShowing_ = false;
+    QPointer<QWidget> options_;
     bool unloaded_ = false;
 };

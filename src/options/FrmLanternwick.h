@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 #include <QUrl>
 #include <memory>
 
@@ -14,23 +13,32 @@ class frmLanternwick;
 
 class Dialogs;
 class EntryList;
-class FrmAbout;
-class FrmBrowse;
-class Desktop;
-class TrayController;
+class FileSystemView;
+class Memory;
+class WindowSystem;
 struct ModLanternwick;
 
-// The Options window: it edits a list of the items, which OK writes to the tray's slots and
-// to the database. The program's main window, hidden while Options is closed.
+// The Options window: it edits a copy of the items in a list and hands the list back on OK.
+// Hidden while Options is closed.
 class FrmLanternwick : public LazyDialog {
     Q_OBJECT
 public:
-    FrmLanternwick(ModLanternwick& mod, Dialogs& dialogs, Desktop& desktop, TrayController& tray,
-                   QWidget* parent = nullptr);
+    FrmLanternwick(const ModLanternwick& mod, Dialogs& dialogs, WindowSystem& windows,
+                   FileSystemView& files, Memory& memory, QWidget* parent = nullptr);
     ~FrmLanternwick() override;
 
-    // The windows that Chiudi unloads and the menu opens; set once they are loaded.
-    void setWindows(FrmAbout* about, FrmBrowse* browse);
+    // Opens the window on a copy of these items and this AutoStart setting.
+    void edit(const SlotArray& items, bool autoStart);
+    // The file that Browse chose for the selected item.
+    void setChosenPath(const QString& path);
+
+signals:
+    // OK: the edited items, in their slots, and the AutoStart setting.
+    void accepted(const SlotArray& items, bool autoStart);
+    // Browse is wanted for the selected item's command line, its window at this place.
+    void browseWanted(const QString& commandLine, const QPoint& at);
+    // One item is selected now, with this name (Browse's title names it).
+    void itemSelected(const QString& name);
 
 protected:
     void build() override;
@@ -41,10 +49,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Menu commands that open windows.
-    void mnuAboutItem_Click();
-    void mnuOptionsItem_Click();
-
     // The Options window.
     EntryList& lstItems(); // built with the controls the first time they are needed
     void lstItems_Click();
@@ -75,24 +79,18 @@ private:
     static QString optionsWarning();
     void warn(const QString& text, const QString& title = optionsWarning());
 
-    // Exit: every window of the program closes.
-    void Chiudi();
-
     std::unique_ptr<Ui::frmLanternwick> ui_;
     int singleSelected() const;
     void focusControl(QWidget* control);
     QPoint inputBoxPlace() const;
-    void setOptionsShowing(bool showing);
     // Hides the window after OK or Cancel.
     void closeOptions();
 
-    ModLanternwick& mod_;
+    const ModLanternwick& mod_;
     Dialogs& dialogs_;
-    Desktop& desktop_;
-    TrayController& tray_;
-    MenuModel& menu_; // the tray's slots, written on OK
+    WindowSystem& windows_;
+    FileSystemView& files_;
+    Memory& memory_;
     std::unique_ptr<EntryList> list_;
-    QPointer<FrmAbout> frmAbout_;
-    QPointer<FrmBrowse> frmBrowse_;
     bool shownBefore_ = false;
 };

@@ -64,7 +64,7 @@ void FrmLanternwick::lstItems_Drop(const QList<QUrl>& urls) {
     const QString path = droppedPath(urls);
     if (path.isEmpty())
         return;
-    const DroppedFile dropped = desktop_.droppedFile(path);
+    const DroppedFile dropped = files_.droppedFile(path);
     const QString quoted = QLatin1Char('"') + dropped.name + QLatin1Char('"');
     switch (dropped.kind) {
     case DroppedFile::Kind::Folder:

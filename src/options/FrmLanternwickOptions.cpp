@@ -1,26 +1,20 @@
-// The main window shown as the Options window: it edits a working copy of the items in its
-// list and writes them back into the menu's slots on OK.
+// The Options window: it edits a working copy of the items in its list and hands them back on
+// OK.
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
 #include <QTimer>
 
-#include "browse/FrmBrowse.h"
 #include "core/ModLanternwick.h"
 #include "core/TextRules.h"
-#include "core/Version.h"
-#include "database/Database.h"
 #include "forms/FocusRing.h"
 #include "forms/FormScale.h"
 #include "forms/Labels.h"
 #include "forms/Legibility.h"
-#include "notify/TrayController.h"
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
-#include "options/ItemStore.h"
 #include "options/ListEntry.h"
-#include "platform/BuildPlatform.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "ui_frmLanternwick.h"
@@ -99,7 +93,7 @@ void FrmLanternwick::reject() {
 }
 
 void FrmLanternwick::closeEvent(QCloseEvent* event) {
-    if (tray_.optionsShowing())
+    if (isVisible())
         cmdCancel_Click();
     event->accept();
 }
@@ -114,21 +108,20 @@ bool FrmLanternwick::NomeOK(const QString& name) {
 
 QPoint FrmLanternwick::inputBoxPlace() const {
     // Where the manager has the frame now: Qt's pos() can still lack the frame.
-    const QPoint frame = desktop_.frameTopLeft(this);
+    const QPoint frame = windows_.frameTopLeft(this);
     return {frame.x() * mod_.PixelTwipsX + 29 * mod_.PixelTwipsX,
             frame.y() * mod_.PixelTwipsY + 56 * mod_.PixelTwipsY};
 }
 
-void FrmLanternwick::mnuOptionsItem_Click() {
+void FrmLanternwick::edit(const SlotArray& items, bool autoStart) {
     ensureBuilt();
     list_->clear();
-    for (const ItemSlot& slot : menu_.mnuItems) {
+    for (const ItemSlot& slot : items) {
         if (slot.Visible)
             list_->insertSorted(ListEntry::fromSlot(slot));
     }
     lstItems_Click();
-    ui_->chkAutoStart->setChecked(mod_.AutoStartOn);
-    setOptionsShowing(true);
+    ui_->chkAutoStart->setChecked(autoStart);
     if (!shownBefore_) {
         // The first opening centres the window; later ones keep where the user left it.
         shownBefore_ = true;
@@ -171,9 +164,7 @@ void FrmLanternwick::lstItems_Click() {
         ui_->cmdBrowse->setEnabled(true);
         ui_->chkSelected->setChecked(ListEntry::marked(e));
         ui_->chkSelected->setEnabled(true);
-        if (frmBrowse_)
-            frmBrowse_->setWindowTitle(QStringLiteral("Lanternwick - Options - Browse [") +
-                                       ListEntry::name(e) + QLatin1Char(']'));
+        emit itemSelected(ListEntry::name(e));
     } else {
         ui_->txtPath->setText(QString());
         ui_->lblPath->setEnabled(false);
@@ -315,16 +306,10 @@ void FrmLanternwick::cmdOK_Click() {
         return;
     }
 
+    SlotArray items;
     for (int j = 0; j < total; ++j)
-        menu_.mnuItems[j] = ListEntry::toSlot(list_->entry(j));
-    for (int k = total; k < SlotCount; ++k)
-        menu_.mnuItems[k].clear();
-    menu_.takeSlotStates();
-    mod_.AutoStartOn = ui_->chkAutoStart->isChecked();
-    menu_.commit();
-    SaveDatabase(mod_, menu_, dialogs_,
-                 Version::field(Version::labelCaption(Version::major(), Version::minor(),
-                                                      buildPlatformText())));
+        items[j] = ListEntry::toSlot(list_->entry(j));
+    emit accepted(items, ui_->chkAutoStart->isChecked());
     closeOptions();
 }
 
@@ -334,16 +319,11 @@ void FrmLanternwick::cmdCancel_Click() {
 
 void FrmLanternwick::closeOptions() {
     hide();
-    setOptionsShowing(false);
-    desktop_.releaseFreeMemory(); // the list, Browse's folder and the window's pictures
+    memory_.releaseFreeMemory(); // the list, Browse's folder and the window's pictures
 }
 
 void FrmLanternwick::cmdBrowse_Click() {
-    if (!frmBrowse_)
-        return;
-    frmBrowse_->seed(ui_->txtPath->text());
-    frmBrowse_->move(desktop_.frameTopLeft(this) + QPoint(29, 56));
-    frmBrowse_->exec();
+    emit browseWanted(ui_->txtPath->text(), windows_.frameTopLeft(this) + QPoint(29, 56));
     // Back to this window, as a window manager would do after a modal box.
     if (isVisible())
         activateWindow();

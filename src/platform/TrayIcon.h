@@ -12,13 +12,9 @@ public:
     TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent = nullptr);
     ~TrayIcon() override;
 
-    void setMenu(QMenu* menu, const QList<QAction*>& entries) override;
-    void setMenuStandIn(const QString& windowTitle) override;
+    void setMenu(QMenu* menu, const QList<QAction*>& entries, const MenuOffer& offer) override;
     void show() override;
     void hide() override;
-    QRect geometry() const override;
-    std::optional<QPoint> pressPosition() const override;
-    QString activationToken() const override;
     bool hosted() const override;
 
     // The real icons, for the program.

@@ -3,13 +3,15 @@
 #include <QString>
 #include <functional>
 
-struct ModLanternwick;
+class ItemStore;
+
+// What the user is told when AutoStart is on for items that someone other than the user may
+// have written, or empty.
+QString autoStartWithheld(const ItemStore& store);
 
 // Once the items are loaded: with AutoStart on, "Start Selected Items", and then, when the
 // program was started with "/EXIT" alone, Exit. True when the program has ended so. Nothing
 // happens for a file that someone other than the user may have written.
-// What the user is told when AutoStart is on for such a file, or empty.
-QString autoStartWithheld(const ModLanternwick& mod, const QString& databasePath);
-
-bool HandOffAutoStart(const ModLanternwick& mod, const std::function<void()>& mnuStartItem_Click,
+bool HandOffAutoStart(const ItemStore& store, const QString& argumentString,
+                      const std::function<void()>& mnuStartItem_Click,
                       const std::function<void()>& mnuQuitItem_Click);

@@ -3,12 +3,11 @@
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
 #include "core/TextRules.h"
-#include "database/Database.h"
 #include "database/DatabaseFile.h"
 #include "forms/ProgramIcon.h"
 #include "notify/TrayController.h"
+#include "items/ItemStore.h"
 #include "options/FrmLanternwick.h"
-#include "options/ItemStore.h"
 #include "platform/Desktop.h"
 #include "platform/Residence.h"
 #include "startup/AutoStart.h"
@@ -50,14 +49,7 @@ bool Program::Main() {
         !residence_.claim(menuSwitch ? Residence::Request::Menu : Residence::Request::Start))
         return true;
 
-    // The tray (the icon, the menu) comes first, then the windows it opens.
-    tray = std::make_unique<TrayController>(programIcon(), dialogs_, starter_, desktop_, clock_,
-                                            makeTray_);
-    frmLanternwick = std::make_unique<FrmLanternwick>(mod, dialogs_, desktop_, *tray);
-    frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon(), dialogs_, desktop_);
-    frmBrowse = std::make_unique<FrmBrowse>(mod.AppFolder, desktop_);
-    frmLanternwick->setWindows(frmAbout.get(), frmBrowse.get());
-
+    loadWindows();
     frmAbout->setDocumentation(LoadDocumentation(mod.AppFolder));
 
     if (help) {
@@ -65,12 +57,12 @@ bool Program::Main() {
         return true;
     }
 
-    MenuModel& menu = tray->menu();
-    LoadDatabase(mod, menu, dialogs_);
-    if (const QString withheld = autoStartWithheld(mod, databasePath(mod)); !withheld.isEmpty())
+    store->LoadDatabase();
+    if (const QString withheld = autoStartWithheld(*store); !withheld.isEmpty())
         desktop_.notify(QStringLiteral("Lanternwick: AutoStart withheld"), withheld);
     if (HandOffAutoStart(
-            mod, [this] { tray->mnuStartItem_Click(); }, [this] { tray->mnuQuitItem_Click(); }))
+            *store, mod.ArgumentString, [this] { tray->mnuStartItem_Click(); },
+            [this] { tray->mnuQuitItem_Click(); }))
         return true;
     // "/EXIT" that stays (AutoStart off, or a file it could not use) does not stay beside a
     // running copy either.
@@ -79,12 +71,13 @@ bool Program::Main() {
         return true;
     }
     // Only the folder's resident copy saves, so what a save left half-done is stale now.
-    DatabaseFile::removeStaleTemporaries(databasePath(mod));
+    DatabaseFile::removeStaleTemporaries(store->path());
     QObject::connect(&residence_, &Residence::menuRequested, tray.get(),
                      &TrayController::popUpMenuOnRequest);
     QObject::connect(&residence_, &Residence::startRequested, tray.get(),
                      [this] { startOnRequest(); });
     residence_.setQuitHandler([this] { return tray->quitOnRequest(); });
+    MenuModel& menu = store->menu();
     menu.mnuOptionsItemEnabled = true;
     menu.mnuAboutItemEnabled = true;
     menu.commit();
@@ -98,9 +91,66 @@ void Program::startOnRequest() {
     // Not behind a box that waits for an answer: it would only stack more boxes.
     if (QGuiApplication::modalWindow())
         return;
-    if (mod.AutoStartOn && mod.DatabaseWritableByOthers.isEmpty())
+    if (store->autoStartOn() && store->writableByOthers().isEmpty())
         tray->mnuStartItem_Click();
     tray->popUpMenuOnRequest();
+}
+
+void Program::loadWindows() {
+    store = std::make_unique<ItemStore>(mod, dialogs_);
+    // The tray (the icon, the menu) comes first, then the windows it opens.
+    tray = std::make_unique<TrayController>(programIcon(), store->menu(), dialogs_, starter_,
+                                            desktop_, clock_, makeTray_);
+    frmLanternwick =
+        std::make_unique<FrmLanternwick>(mod, dialogs_, desktop_, desktop_, desktop_);
+    frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon(), dialogs_, desktop_);
+    frmBrowse = std::make_unique<FrmBrowse>(mod.AppFolder, desktop_);
+
+    tray->setOptionsWindow(frmLanternwick.get());
+    QObject::connect(tray.get(), &TrayController::optionsChosen, frmLanternwick.get(),
+                     [this] { mnuOptionsItem_Click(); });
+    QObject::connect(tray.get(), &TrayController::aboutChosen, frmAbout.get(),
+                     [this] { mnuAboutItem_Click(); });
+    QObject::connect(tray.get(), &TrayController::unloading, frmLanternwick.get(),
+                     [this] { Chiudi(); });
+    QObject::connect(frmLanternwick.get(), &FrmLanternwick::accepted, frmLanternwick.get(),
+                     [this](const SlotArray& items, bool autoStart) {
+                         store->replace(items, autoStart);
+                     });
+    QObject::connect(frmLanternwick.get(), &FrmLanternwick::browseWanted, frmBrowse.get(),
+                     [this](const QString& commandLine, const QPoint& at) {
+                         browseFor(commandLine, at);
+                     });
+    QObject::connect(frmLanternwick.get(), &FrmLanternwick::itemSelected, frmBrowse.get(),
+                     [this](const QString& name) {
+                         frmBrowse->setWindowTitle(QStringLiteral("Lanternwick - Options - Browse [") +
+                                                   name + QLatin1Char(']'));
+                     });
+    QObject::connect(frmBrowse.get(), &FrmBrowse::pathChosen, frmLanternwick.get(),
+                     &FrmLanternwick::setChosenPath);
+}
+
+void Program::mnuOptionsItem_Click() {
+    frmLanternwick->edit(store->items(), store->autoStartOn());
+}
+
+void Program::mnuAboutItem_Click() {
+    frmAbout->placeForMenu(mod.PixelTwipsX, mod.PixelTwipsY);
+    frmAbout->show();
+    frmAbout->raise();
+    frmAbout->activateWindow();
+}
+
+void Program::browseFor(const QString& commandLine, const QPoint& at) {
+    frmBrowse->seed(commandLine);
+    frmBrowse->move(at);
+    frmBrowse->exec();
+}
+
+void Program::Chiudi() {
+    frmAbout->close();
+    frmBrowse->close();
+    frmLanternwick->hide();
 }
 
 void Program::helpPath() {

@@ -12,6 +12,7 @@ class Dialogs;
 class FrmAbout;
 class FrmBrowse;
 class FrmLanternwick;
+class ItemStore;
 class ProcessStarter;
 class Residence;
 class TrayController;
@@ -20,7 +21,8 @@ class TrayController;
 ModLanternwick fixProgramValues(const QString& programFolder, double dpiX, double dpiY,
                                 const QString& argumentString);
 
-// The program: its values and its three windows, loaded at start and kept until Exit.
+// The program: its values, its items, the tray and the three windows, loaded at start and kept
+// until Exit. It opens and closes the windows that the menu and Options ask for.
 class Program {
 public:
     Program(const ModLanternwick& values, Dialogs& dialogs, ProcessStarter& starter,
@@ -31,8 +33,11 @@ public:
     // already closed the program, or a copy from the same folder already runs and has been
     // asked for its menu: the program must then end at once.
     bool Main();
+    // The items' store, the tray and the windows, wired together; the items not read yet.
+    void loadWindows();
 
     ModLanternwick mod;
+    std::unique_ptr<ItemStore> store;
     std::unique_ptr<TrayController> tray;
     std::unique_ptr<FrmLanternwick> frmLanternwick;
     std::unique_ptr<FrmAbout> frmAbout;
@@ -43,6 +48,11 @@ private:
     // Another start from the folder handed over: the marked items with AutoStart on, then
     // the menu, as that start would have done.
     void startOnRequest();
+    void mnuOptionsItem_Click();
+    void mnuAboutItem_Click();
+    void browseFor(const QString& commandLine, const QPoint& at);
+    // Exit: every window of the program closes, once the tray has gone.
+    void Chiudi();
 
     Dialogs& dialogs_;
     ProcessStarter& starter_;

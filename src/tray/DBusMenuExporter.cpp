@@ -1,5 +1,7 @@
 #include "tray/DBusMenuExporter.h"
 
+#include "core/MenuOffer.h"
+
 #include <QAction>
 #include <QBuffer>
 #include <QGuiApplication>
@@ -49,11 +51,17 @@ void DBusMenuExporter::setMenu(QMenu* menu, const QList<QAction*>& entries) {
     scheduleUpdate();
 }
 
-void DBusMenuExporter::setStandIn(const QString& title) {
-    if (title == standIn_)
-        return;
-    standIn_ = title;
+void DBusMenuExporter::setOffer(const MenuOffer* offer) {
+    if (offer_)
+        disconnect(offer_, nullptr, this, nullptr);
+    offer_ = offer;
+    if (offer)
+        connect(offer, &MenuOffer::changed, this, &DBusMenuExporter::scheduleUpdate);
     scheduleUpdate();
+}
+
+QString DBusMenuExporter::standIn() const {
+    return offer_ ? offer_->standIn() : QString();
 }
 
 QString DBusMenuExporter::textDirection() const {
@@ -87,7 +95,7 @@ void DBusMenuExporter::flushUpdate() {
 }
 
 bool DBusMenuExporter::acceptsCommands() const {
-    return menu_ && standIn_.isEmpty() && !QGuiApplication::modalWindow();
+    return menu_ && standIn().isEmpty() && !QGuiApplication::modalWindow();
 }
 
 void DBusMenuExporter::refuse(const QString& text) {
@@ -97,7 +105,7 @@ void DBusMenuExporter::refuse(const QString& text) {
 
 QList<QVariantMap> DBusMenuExporter::exportedEntries() const {
     QList<QVariantMap> entries;
-    if (!standIn_.isEmpty()) {
+    if (!standIn().isEmpty()) {
         entries << properties(standInId, {});
     } else if (menu_) {
         for (int id = 1; id <= entries_.size(); ++id)
@@ -166,13 +174,13 @@ void DBusMenuExporter::setIconsBesideMarks(bool beside) {
 }
 
 QAction* DBusMenuExporter::action(int id) const {
-    if (!menu_ || !standIn_.isEmpty() || id < 1)
+    if (!menu_ || !standIn().isEmpty() || id < 1)
         return nullptr;
     return id <= entries_.size() ? entries_.at(id - 1).data() : nullptr;
 }
 
 bool DBusMenuExporter::exists(int id) const {
-    if (!standIn_.isEmpty())
+    if (!standIn().isEmpty())
         return id == 0 || id == standInId;
     return id == 0 || action(id) != nullptr;
 }
@@ -180,10 +188,10 @@ bool DBusMenuExporter::exists(int id) const {
 QVariantMap DBusMenuExporter::properties(int id, const QStringList& names) const {
     QVariantMap props;
     if (id == 0) {
-        if (menu_ || !standIn_.isEmpty())
+        if (menu_ || !standIn().isEmpty())
             props.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
-    } else if (id == standInId && !standIn_.isEmpty()) {
-        props.insert(QStringLiteral("label"), label(TextRules::shownLabel(standIn_)));
+    } else if (id == standInId && !standIn().isEmpty()) {
+        props.insert(QStringLiteral("label"), label(TextRules::shownLabel(standIn())));
     } else if (const QAction* a = action(id)) {
         // Defaults (enabled, visible, a standard entry) are left out, as the protocol allows.
         if (a->isSeparator()) {
@@ -229,7 +237,7 @@ uint DBusMenuExporter::GetLayout(int parentId, int recursionDepth, const QString
     layout.properties = properties(parentId, propertyNames);
     // Only the root has children: the menu's entries, or the one that stands in for them.
     if (parentId == 0 && recursionDepth != 0) {
-        if (!standIn_.isEmpty()) {
+        if (!standIn().isEmpty()) {
             layout.children << DBusMenuLayoutItem{
                 standInId, properties(standInId, propertyNames), {}};
         } else if (menu_) {
@@ -247,13 +255,13 @@ QList<DBusMenuItem> DBusMenuExporter::GetGroupProperties(const QList<int>& ids,
     // At most one answer for each entry that exists, however long and repeated the request:
     // an empty one asks for every entry.
     QList<int> wanted;
-    const int count = menu_ && standIn_.isEmpty() ? static_cast<int>(entries_.size()) : 0;
+    const int count = menu_ && standIn().isEmpty() ? static_cast<int>(entries_.size()) : 0;
     if (ids.isEmpty()) {
         for (int id = 0; id <= count; ++id)
             wanted << id;
-        if (!standIn_.isEmpty())
+        if (!standIn().isEmpty())
             wanted << standInId;
-    } else if (!standIn_.isEmpty()) {
+    } else if (!standIn().isEmpty()) {
         for (int id : {0, int(standInId)}) {
             if (ids.contains(id))
                 wanted << id;
@@ -308,7 +316,7 @@ void DBusMenuExporter::Event(int id, const QString& eventId, const QDBusVariant&
         return;
     // A choice while a window waits (the stand-in, or an entry of a menu that the host drew
     // before it heard of the change) never does nothing: it brings that window back.
-    if (!standIn_.isEmpty() || QGuiApplication::modalWindow()) {
+    if (!standIn().isEmpty() || QGuiApplication::modalWindow()) {
         if (id != 0)
             QTimer::singleShot(0, this, &DBusMenuExporter::standInChosen);
         return;
@@ -331,7 +339,7 @@ void DBusMenuExporter::Event(int id, const QString& eventId, const QDBusVariant&
 QList<int> DBusMenuExporter::EventGroup(const QList<DBusMenuEvent>& events) {
     QList<int> unknown;
     for (const DBusMenuEvent& e : events) {
-        if (exists(e.id) || (!standIn_.isEmpty() && e.id > 0 && e.id <= entries_.size()))
+        if (exists(e.id) || (!standIn().isEmpty() && e.id > 0 && e.id <= entries_.size()))
             Event(e.id, e.eventId, e.data, e.timestamp);
         else
             unknown << e.id;

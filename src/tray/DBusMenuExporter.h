@@ -8,6 +8,7 @@
 
 #include "tray/DBusTypes.h"
 
+class MenuOffer;
 class QAction;
 class QIcon;
 class QMenu;
@@ -31,11 +32,10 @@ public:
     explicit DBusMenuExporter(QObject* parent = nullptr);
     // `entries`: every entry in its place, hidden ones too; empty, the menu's own.
     void setMenu(QMenu* menu, const QList<QAction*>& entries = {});
-    // While a window of the program waits for the user (Options, or a box that asks for an
-    // answer) the menu is not offered: hosts get one entry in its place, labelled with that
-    // window's title, which brings the window back. Empty: the menu itself.
-    void setStandIn(const QString& title);
-    bool standingIn() const { return !standIn_.isEmpty(); }
+    // While the offer withholds the menu, hosts get one entry in its place, labelled with the
+    // waiting window's title, which brings the window back. The offer outlives the exporter.
+    void setOffer(const MenuOffer* offer);
+    bool standingIn() const { return !standIn().isEmpty(); }
     // Hosts whose menus draw the mark beside the icon get a marked entry's application icon
     // (MarkedIconProperty); those whose menus draw the icon over the mark (Qt's styles, as
     // LXQt's panel uses them) get the mark alone. Beside, until told otherwise.
@@ -93,7 +93,8 @@ private:
     QList<QPointer<QAction>> entries_;
     QList<QVariantMap> announced_; // the entries' properties as hosts last heard of them
     mutable QHash<qint64, QByteArray> pngs_;
-    QString standIn_;
+    QString standIn() const;
+    QPointer<const MenuOffer> offer_;
     bool iconsBesideMarks_ = true;
     bool updatePending_ = false;
     uint revision_ = 1;

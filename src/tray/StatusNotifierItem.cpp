@@ -42,10 +42,24 @@ QDBusObjectPath StatusNotifierItem::menu() const {
     return QDBusObjectPath(DBusMenuExporter::path());
 }
 
-void StatusNotifierItem::setStandingIn(bool standingIn) {
-    if (standingIn == standingIn_)
+void StatusNotifierItem::setOffer(const MenuOffer* offer) {
+    if (offer_)
+        disconnect(offer_, nullptr, this, nullptr);
+    offer_ = offer;
+    if (offer)
+        connect(offer, &MenuOffer::changed, this, &StatusNotifierItem::offerChanged);
+    offerChanged();
+}
+
+bool StatusNotifierItem::itemIsMenu() const {
+    return !(offer_ && offer_->withheld());
+}
+
+void StatusNotifierItem::offerChanged() {
+    const bool standingIn = !itemIsMenu();
+    if (standingIn == announcedStandingIn_)
         return;
-    standingIn_ = standingIn;
+    announcedStandingIn_ = standingIn;
     emit NewMenu();
     // Hosts that do not know NewMenu read every property again on these.
     emit NewTitle();
@@ -53,17 +67,19 @@ void StatusNotifierItem::setStandingIn(bool standingIn) {
 }
 
 // The host waits for the reply; what the click opens comes after it.
-void StatusNotifierItem::click(QSystemTrayIcon::ActivationReason reason) {
-    QTimer::singleShot(0, this, [this, reason, token = std::exchange(providedToken_, {})] {
-        clickToken_ = token;
-        clicked_(reason);
-        clickToken_.clear();
-    });
+void StatusNotifierItem::click(TrayClick::Button button, int x, int y) {
+    TrayClick click;
+    click.button = button;
+    click.activationToken = std::exchange(providedToken_, {});
+    // Hosts that know no place for the click send 0, 0.
+    if (x != 0 || y != 0)
+        click.pressAt = QPoint(x, y);
+    QTimer::singleShot(0, this, [this, click] { clicked_(click); });
 }
 
 bool StatusNotifierItem::refuseForHost() {
     // A waiting window is brought back by the program itself, wherever it is.
-    if (standingIn_ || !refused_ || !calledFromDBus() || !refused_(message().service()))
+    if (!itemIsMenu() || !refused_ || !calledFromDBus() || !refused_(message().service()))
         return false;
     providedToken_.clear(); // the host's own menu takes the focus, not a window of ours
     sendErrorReply(QDBusError::NotSupported,
@@ -71,18 +87,18 @@ bool StatusNotifierItem::refuseForHost() {
     return true;
 }
 
-void StatusNotifierItem::Activate(int, int) {
+void StatusNotifierItem::Activate(int x, int y) {
     if (!refuseForHost())
-        click(QSystemTrayIcon::Trigger);
+        click(TrayClick::Button::Left, x, y);
 }
 
-void StatusNotifierItem::SecondaryActivate(int, int) {
-    click(QSystemTrayIcon::MiddleClick);
+void StatusNotifierItem::SecondaryActivate(int x, int y) {
+    click(TrayClick::Button::Middle, x, y);
 }
 
-void StatusNotifierItem::ContextMenu(int, int) {
+void StatusNotifierItem::ContextMenu(int x, int y) {
     if (!refuseForHost())
-        click(QSystemTrayIcon::Context);
+        click(TrayClick::Button::Right, x, y);
 }
 
 void StatusNotifierItem::Scroll(int, const QString&) {}

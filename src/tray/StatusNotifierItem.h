@@ -4,10 +4,13 @@
 #include <QDBusObjectPath>
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QPoint>
 #include <QSystemTrayIcon>
 #include <functional>
 
+#include "core/MenuOffer.h"
+#include "core/TrayClick.h"
 #include "tray/DBusTypes.h"
 
 // The icon as a StatusNotifierItem: what hosts read (title, pictures, tooltip, menu) and the
@@ -39,9 +42,10 @@ public:
     // Pictures at the sizes panels use, as ARGB32 in network byte order.
     static QList<SniIconPixmap> pixmaps(const QIcon& icon);
 
-    // A click that the host passed on, as Qt's tray icon reports one. (No signal: every
-    // signal of an object on the bus is looked at for relaying.)
-    using Clicked = std::function<void(QSystemTrayIcon::ActivationReason)>;
+    // A click that the host passed on, whole: its button, the host's place for it and the
+    // token the host handed over before it. (No signal: every signal of an object on the bus
+    // is looked at for relaying.)
+    using Clicked = std::function<void(const TrayClick&)>;
     // Whether a click from the host with this bus name is refused, for the host to draw the
     // menu (asked only while the menu is offered).
     using Refused = std::function<bool(const QString& host)>;
@@ -57,17 +61,15 @@ public:
     QString iconName() const { return iconName_; }
     QList<SniIconPixmap> iconPixmap() const { return pixmaps_; }
     SniToolTip toolTip() const { return {QString(), {}, toolTip_, QString()}; }
-    bool itemIsMenu() const { return !standingIn_; }
+    bool itemIsMenu() const;
     QDBusObjectPath menu() const;
     QString noName() const { return {}; }
     QList<SniIconPixmap> noPixmap() const { return {}; }
 
-    // While a window of the program waits for the user, the menu holds one entry that brings
-    // it back, and the item is no menu-only item: hosts pass a left click on, which brings the
-    // window back at once.
-    void setStandingIn(bool standingIn);
-    // While a click is handled: the activation token that the host handed over for it.
-    QString clickToken() const { return clickToken_; }
+    // While the offer withholds the menu (a window of the program waits for the user), the
+    // menu holds one entry that brings it back, and the item is no menu-only item: hosts pass
+    // a left click on, which brings the window back at once. The offer outlives the item.
+    void setOffer(const MenuOffer* offer);
 
 public slots:
     Q_SCRIPTABLE void Activate(int x, int y);
@@ -88,7 +90,9 @@ signals:
     Q_SCRIPTABLE void NewMenu();
 
 private:
-    void click(QSystemTrayIcon::ActivationReason reason);
+    // Tells hosts when the item turns from a menu to a stand-in or back.
+    void offerChanged();
+    void click(TrayClick::Button button, int x, int y);
     // Answers a click that the host is to handle itself with an error; true when it did.
     bool refuseForHost();
 
@@ -97,7 +101,7 @@ private:
     QString iconName_;
     Clicked clicked_;
     Refused refused_;
-    bool standingIn_ = false;
+    QPointer<const MenuOffer> offer_;
+    bool announcedStandingIn_ = false; // what hosts last heard, to tell them of a change
     QString providedToken_; // handed over for the next click
-    QString clickToken_;    // the click's own, while it is handled
 };

@@ -18,10 +18,9 @@
 // opens it; the test's tree of folders and files is its own.
 struct BrowseFixture : MainWindowFixture {
     FrmLanternwick& options = window;
-    FrmBrowse browse{mod.AppFolder, desktop};
+    FrmBrowse& browse = *program.frmBrowse;
 
     BrowseFixture() {
-        options.setWindows(nullptr, &browse);
         tray.menu().mnuItems[0] = {QStringLiteral("Item"), QStringLiteral("x"), false, true};
         tray.mnuMain()->mnuOptionsItem->trigger();
         control<QListWidget>(options, "lstItems")->item(0)->setSelected(true);

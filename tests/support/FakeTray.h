@@ -4,43 +4,38 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "core/MenuOffer.h"
 #include "platform/Tray.h"
 
 // A tray icon that reaches no desktop and no bus: it remembers what the program did with it.
 class FakeTray : public Tray {
 public:
-    void setMenu(QMenu* menu, const QList<QAction*>& entries) override {
+    void setMenu(QMenu* menu, const QList<QAction*>& entries, const MenuOffer& offer) override {
         this->menu = menu;
         this->entries = entries;
+        this->offer = &offer;
     }
-    void setMenuStandIn(const QString& title) override { standIn = title; }
     void show() override { shown = true; }
     void hide() override { shown = false; }
-    QRect geometry() const override { return area; }
-    std::optional<QPoint> pressPosition() const override { return press; }
-    QString activationToken() const override { return token; }
     bool hosted() const override { return shown && hostShowsIt; }
+
+    // What hosts that draw menus are offered now: empty for the menu, else the stand-in's
+    // title.
+    QString standIn() const { return offer ? offer->standIn() : QString(); }
+
+    // A click as a platform reports it, with nothing but its button and count.
+    void click(TrayClick::Button button, bool doubleClick = false) {
+        TrayClick made;
+        made.button = button;
+        made.doubleClick = doubleClick;
+        emit clicked(made);
+    }
 
     QPointer<QMenu> menu;
     QList<QAction*> entries;
-    QString standIn;
+    QPointer<const MenuOffer> offer;
     bool shown = false;
     bool hostShowsIt = true;
-    QRect area;
-    std::optional<QPoint> press;
-    QString token;
-
-    // The click that the program reads as this mouse message.
-    static TrayClick clickFor(int message) {
-        TrayClick click;
-        click.button = message == 516 || message == 518   ? TrayClick::Button::Right
-                       : message == 519                   ? TrayClick::Button::Middle
-                       : message == 513 || message == 515 ? TrayClick::Button::Left
-                                                          : TrayClick::Button::None;
-        click.doubleClick = message == 515 || message == 518;
-        return click;
-    }
-    void emitClick(int message) { emit clicked(clickFor(message)); }
 
     // The factory for the program, which keeps the last tray it made here.
     static TrayFactory factory(QPointer<FakeTray>* made) {

@@ -5,26 +5,38 @@
 #include "FakeClock.h"
 #include "FakeDesktop.h"
 #include "FakeDialogs.h"
+#include "FakeResidence.h"
 #include "FakeTray.h"
 #include "RecordingStarter.h"
 #include "TempFolder.h"
-#include "notify/NotifyIcon.h"
+#include "about/FrmAbout.h"
+#include "browse/FrmBrowse.h"
+#include "items/ItemStore.h"
 #include "notify/TrayController.h"
 #include "options/FrmLanternwick.h"
 #include "startup/Program.h"
 
-// The main window in a program folder of the test's own, with scripted boxes, a recording
-// starter and a fake desktop.
+// The program's tray and windows, wired as start-up wires them, in a program folder of the
+// test's own, with scripted boxes, a recording starter and a fake desktop; no file is read.
 struct MainWindowParts {
     TempFolder folder;
-    ModLanternwick mod = fixProgramValues(folder.path(), 96, 96, QString());
     FakeDialogs dialogs;
     RecordingStarter starter;
     FakeDesktop desktop;
     FakeClock clock;
+    FakeResidence residence;
     QPointer<FakeTray> fakeTray; // the icon that the tray made
-    TrayController tray{QIcon(), dialogs, starter, desktop, clock, FakeTray::factory(&fakeTray)};
-    FrmLanternwick window{mod, dialogs, desktop, tray};
+    Program program{fixProgramValues(folder.path(), 96, 96, QString()),
+                    dialogs,
+                    starter,
+                    desktop,
+                    residence,
+                    clock,
+                    FakeTray::factory(&fakeTray)};
+    ModLanternwick& mod = program.mod;
+    ItemStore& store = loaded(program);
+    TrayController& tray = *program.tray;
+    FrmLanternwick& window = *program.frmLanternwick;
 
     // As once start-up has read the database: the menu offers Options and About.
     MainWindowParts() {
@@ -33,8 +45,16 @@ struct MainWindowParts {
         tray.menu().commit();
     }
 
-    // A click on the icon with this mouse message, as the tray delivers it.
-    void iconMessage(int message) { emit fakeTray->clicked(FakeTray::clickFor(message)); }
+    // A click on the icon with this button, as the platform reports it.
+    void clickIcon(TrayClick::Button button, bool doubleClick = false) {
+        fakeTray->click(button, doubleClick);
+    }
+
+private:
+    static ItemStore& loaded(Program& program) {
+        program.loadWindows();
+        return *program.store;
+    }
 };
 
 struct MainWindowFixture : ::testing::Test, MainWindowParts {};

@@ -11,10 +11,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "core/MenuModel.h"
 #include "core/ModLanternwick.h"
-#include "database/Database.h"
-#include "options/ItemStore.h"
+#include "items/ItemStore.h"
 #include "platform/Dialogs.h"
 
 #include "Saver.h"
@@ -34,11 +32,6 @@ struct PrintingDialogs : Dialogs {
         return {};
     }
 };
-
-void fill(MenuModel& menu, ModLanternwick& mod, bool large) {
-    menu.mnuItems = saverSlots(large);
-    mod.AutoStartOn = large;
-}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,22 +41,20 @@ int main(int argc, char** argv) {
     ModLanternwick mod;
     mod.ProgramFolder = QString::fromLocal8Bit(argv[1]);
     mod.AppFolder = mod.ProgramFolder + QLatin1Char('/');
-    MenuModel menu;
     PrintingDialogs dialogs;
+    ItemStore store(mod, dialogs);
     if (std::strcmp(argv[2], "read") == 0) {
-        LoadDatabase(mod, menu, dialogs);
+        store.LoadDatabase();
         return dialogs.boxes > 0 ? 1 : 0;
     }
     if (std::strcmp(argv[2], "once") == 0) {
-        LoadDatabase(mod, menu, dialogs);
-        fill(menu, mod, true);
-        SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+        store.LoadDatabase();
+        store.replace(saverSlots(true), true);
         return dialogs.boxes > 0 ? 1 : 0;
     }
     dialogs.stopOnBox = true;
     for (unsigned round = 0;; ++round) {
-        fill(menu, mod, round % 2 == 1);
-        SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+        store.replace(saverSlots(round % 2 == 1), round % 2 == 1);
         if (::write(STDOUT_FILENO, "s", 1) != 1)
             return 4;
     }

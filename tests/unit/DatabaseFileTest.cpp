@@ -15,7 +15,7 @@
 #include "database/Database.h"
 #include "database/DatabaseFile.h"
 #include "database/DatabaseFormat.h"
-#include "options/ItemStore.h"
+#include "items/ItemStore.h"
 #include "startup/AutoStart.h"
 
 namespace {
@@ -23,9 +23,9 @@ namespace {
 // The main window's two handlers that start-up calls after loading.
 struct RecordingHandlers {
     QStringList calls;
-    bool handOff(const ModLanternwick& mod) {
+    bool handOff(const ItemStore& store, const QString& argumentString) {
         return HandOffAutoStart(
-            mod, [this] { calls << QStringLiteral("start"); },
+            store, argumentString, [this] { calls << QStringLiteral("start"); },
             [this] { calls << QStringLiteral("quit"); });
     }
 };
@@ -40,17 +40,19 @@ QByteArray validFile(bool autoStart) {
 struct DatabaseFixture : ::testing::Test {
     TempFolder folder;
     ModLanternwick mod;
-    MenuModel menu;
     FakeDialogs dialogs;
+    ItemStore store{mod, dialogs};
+    MenuModel& menu = store.menu();
     RecordingHandlers handlers;
 
     DatabaseFixture() {
         mod.AppFolder = folder.appFolder();
         mod.ProgramFolder = folder.path();
-        // Leftovers that every failure must clear.
-        menu.mnuItems[9] = {QStringLiteral("Old"), QStringLiteral("old"), true, true};
-        menu.mnuSeparatore1Visible = true;
-        mod.AutoStartOn = true;
+        // Leftovers that every failure must clear: an item and AutoStart, saved and gone.
+        SlotArray old;
+        old[9] = {QStringLiteral("Old"), QStringLiteral("old"), true, true};
+        store.replace(old, true);
+        QFile::remove(folder.appFolder() + QStringLiteral("Lanternwick.ini"));
     }
 
     QString expectedLoadMessage(const QString& detail) const {
@@ -61,10 +63,9 @@ struct DatabaseFixture : ::testing::Test {
     void expectCleared() {
         EXPECT_EQ(menu.mnuItems, SlotArray{});
         EXPECT_FALSE(menu.mnuSeparatore1Visible);
-        EXPECT_FALSE(mod.AutoStartOn);
+        EXPECT_FALSE(store.autoStartOn());
         // Nothing starts after a file that could not be used, "/EXIT" or not.
-        mod.ArgumentString = QStringLiteral("/EXIT");
-        EXPECT_FALSE(handlers.handOff(mod));
+        EXPECT_FALSE(handlers.handOff(store, QStringLiteral("/EXIT")));
         EXPECT_TRUE(handlers.calls.isEmpty());
     }
 };
@@ -73,7 +74,7 @@ struct DatabaseFixture : ::testing::Test {
 
 TEST_F(DatabaseFixture, AMissingFileIsNotReported) {
     menu.mnuStartItemEnabled = true;
-    LoadDatabase(mod, menu, dialogs);
+    store.LoadDatabase();
     EXPECT_TRUE(dialogs.shown.empty());
     expectCleared();
     EXPECT_TRUE(menu.mnuStartItemEnabled); // left as it was
@@ -81,7 +82,7 @@ TEST_F(DatabaseFixture, AMissingFileIsNotReported) {
 
 TEST_F(DatabaseFixture, AMalformedFileIsReportedAsCorruptedAndCleared) {
     folder.write(QStringLiteral("Lanternwick.ini"), "not a database\r\n");
-    LoadDatabase(mod, menu, dialogs);
+    store.LoadDatabase();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, expectedLoadMessage(QStringLiteral("The File Is CORRUPTED.")));
     EXPECT_EQ(dialogs.shown[0].title, QStringLiteral("Lanternwick - Warning!"));
@@ -91,7 +92,7 @@ TEST_F(DatabaseFixture, AMalformedFileIsReportedAsCorruptedAndCleared) {
 
 TEST_F(DatabaseFixture, AnEmptyFileIsReportedWithThePlatformsWords) {
     folder.write(QStringLiteral("Lanternwick.ini"), "");
-    LoadDatabase(mod, menu, dialogs);
+    store.LoadDatabase();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               expectedLoadMessage(QStringLiteral("Input past end of file.")));
@@ -100,7 +101,7 @@ TEST_F(DatabaseFixture, AnEmptyFileIsReportedWithThePlatformsWords) {
 
 TEST_F(DatabaseFixture, AnUnreadableFileIsReportedWithTheOsDescription) {
     QDir(folder.path()).mkdir(QStringLiteral("Lanternwick.ini"));
-    LoadDatabase(mod, menu, dialogs);
+    store.LoadDatabase();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_TRUE(dialogs.shown[0].text.startsWith(expectedLoadMessage(QString())));
     EXPECT_FALSE(dialogs.shown[0].text.endsWith(QStringLiteral("CORRUPTED.")));
@@ -110,15 +111,15 @@ TEST_F(DatabaseFixture, AnUnreadableFileIsReportedWithTheOsDescription) {
 
 TEST_F(DatabaseFixture, AValidFileFillsTheSlotsAndMenuStates) {
     folder.write(QStringLiteral("Lanternwick.ini"), validFile(false));
-    LoadDatabase(mod, menu, dialogs);
+    store.LoadDatabase();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(menu.mnuItems[0].Caption, QStringLiteral("Editor"));
     EXPECT_TRUE(menu.mnuItems[4].Visible);
     EXPECT_FALSE(menu.mnuItems[9].Visible);
     EXPECT_TRUE(menu.mnuSeparatore1Visible);
     EXPECT_TRUE(menu.mnuStartItemEnabled);
-    EXPECT_FALSE(mod.AutoStartOn);
-    EXPECT_FALSE(handlers.handOff(mod));
+    EXPECT_FALSE(store.autoStartOn());
+    EXPECT_FALSE(handlers.handOff(store, mod.ArgumentString));
     EXPECT_TRUE(handlers.calls.isEmpty());
 }
 
@@ -138,8 +139,8 @@ TEST_P(HandOff, StartsTheMarkedItemsAndHonoursExit) {
     const HandOffCase& c = GetParam();
     folder.write(QStringLiteral("Lanternwick.ini"), validFile(c.autoStart));
     mod.ArgumentString = QString::fromUtf8(c.argument);
-    LoadDatabase(mod, menu, dialogs);
-    EXPECT_EQ(handlers.handOff(mod), c.ends);
+    store.LoadDatabase();
+    EXPECT_EQ(handlers.handOff(store, mod.ArgumentString), c.ends);
     EXPECT_EQ(handlers.calls.join(QLatin1Char(',')), QString::fromUtf8(c.calls));
 }
 
@@ -154,15 +155,14 @@ TEST_F(DatabaseFixture, ARejectedFileWithAutoStartStartsNothing) {
     bytes.replace("00-Sel=1", "00-Sel=X");
     folder.write(QStringLiteral("Lanternwick.ini"), bytes);
     mod.ArgumentString = QStringLiteral("/EXIT");
-    LoadDatabase(mod, menu, dialogs);
-    EXPECT_FALSE(handlers.handOff(mod)) << "a rejected file ended the program";
+    store.LoadDatabase();
+    EXPECT_FALSE(handlers.handOff(store, mod.ArgumentString)) << "a rejected file ended the program";
     expectCleared();
 }
 
 TEST_F(DatabaseFixture, SaveWritesTheWholeFileFromTheSlots) {
     menu.mnuItems[0] = {QStringLiteral("A"), QStringLiteral("a"), true, true};
-    mod.AutoStartOn = true;
-    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    store.replace(menu.mnuItems, true);
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")), folder.database(menu.mnuItems, true));
     // Nothing else is left in the folder (no temporary file).
@@ -172,7 +172,7 @@ TEST_F(DatabaseFixture, SaveWritesTheWholeFileFromTheSlots) {
 namespace {
 
 void expectSaveRefused(DatabaseFixture& f, const QString& dbPath, const QByteArray& before) {
-    SaveDatabase(f.mod, f.menu, f.dialogs, QStringLiteral("3.01"));
+    f.store.SaveDatabase();
     ASSERT_EQ(f.dialogs.shown.size(), 1u);
     const FakeDialogs::Shown& box = f.dialogs.shown[0];
     EXPECT_TRUE(
@@ -277,7 +277,7 @@ TEST_P(SaveFault, ShowsTheBoxAndKeepsTheOldFileUnlessTheNewOneFitsWhole) {
                             c.pathLength ? QString(c.pathLength, QLatin1Char('p'))
                                          : QStringLiteral("/usr/bin/program-%1 --option").arg(k),
                             k % 2 == 0, true};
-    const QByteArray after = DatabaseFormat::write(menu.mnuItems, mod.AutoStartOn,
+    const QByteArray after = DatabaseFormat::write(menu.mnuItems, store.autoStartOn(),
                                                    QStringLiteral("3.01"), mod.ProgramFolder);
     if (c.fault == SaveFaultCase::TurnedReadOnly)
         ASSERT_TRUE(mount.remount(QStringLiteral("ro")));
@@ -287,7 +287,7 @@ TEST_P(SaveFault, ShowsTheBoxAndKeepsTheOldFileUnlessTheNewOneFitsWhole) {
         return;
 
     if (c.fault == SaveFaultCase::FewKiBFree && after.size() <= 4096) {
-        SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+        store.SaveDatabase();
         EXPECT_TRUE(dialogs.shown.empty());
         EXPECT_EQ(QFile(db).size(), after.size());
         EXPECT_EQ(TempFolder::readFile(db), after);
@@ -330,7 +330,7 @@ TEST_F(DatabaseFixture, SpecialFilesAreRefusedWithoutBlocking) {
         else
             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), db));
         dialogs.shown.clear();
-        LoadDatabase(mod, menu, dialogs);
+        store.LoadDatabase();
         ASSERT_EQ(dialogs.shown.size(), 1u);
         EXPECT_EQ(dialogs.shown[0].text,
                   expectedLoadMessage(QStringLiteral("Not a regular file.")));
@@ -348,7 +348,7 @@ TEST_F(DatabaseFixture, NothingPastTheLastLineIsRead) {
     EXPECT_FALSE(read.error.failed());
     EXPECT_TRUE(read.bytes.startsWith(valid));
     EXPECT_LE(read.bytes.size(), valid.size() + 64 * 1024);
-    LoadDatabase(mod, menu, dialogs);
+    store.LoadDatabase();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(menu.mnuItems[0].Caption, QStringLiteral("Editor"));
 }
@@ -362,7 +362,7 @@ TEST_F(DatabaseFixture, AnEndlessFirstLineIsRefusedWithoutReadingTheFile) {
     const DatabaseFile::Read read = DatabaseFile::readAll(db);
     EXPECT_EQ(read.error.number, LwError::Corrupted);
     EXPECT_LE(read.bytes.size(), DatabaseFile::MaxLineBytes + 64 * 1024);
-    LoadDatabase(mod, menu, dialogs);
+    store.LoadDatabase();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, expectedLoadMessage(QStringLiteral("The File Is CORRUPTED.")));
     expectCleared();
@@ -377,7 +377,7 @@ TEST_F(DatabaseFixture, TheLongestLineIsWrittenAndReadAndALongerOneIsNotWritten)
     items[0] = {QStringLiteral("Long"), QString(longest, QLatin1Char('x')), false, true};
     ASSERT_FALSE(writeDatabase(db, items, false, QStringLiteral("3.01"), folder.path(), false)
                      .error.failed());
-    LoadDatabase(mod, menu, dialogs);
+    store.LoadDatabase();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(menu.mnuItems[0].Tag.size(), longest);
 
@@ -407,7 +407,7 @@ TEST_F(DatabaseFixture, SavingKeepsOwnerModeAclAndAttributes) {
     ASSERT_TRUE(aclBefore.contains(QStringLiteral("user:daemon:r--")));
 
     menu.mnuItems[0] = {QStringLiteral("New"), QStringLiteral("new"), false, true};
-    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    store.SaveDatabase();
     ASSERT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(folder.read(QStringLiteral("Lanternwick.ini")).contains("00-Name=New\r\n"));
 
@@ -429,31 +429,31 @@ TEST_F(DatabaseFixture, TheFirstSaveAfterARejectedReadKeepsTheRejectedFile) {
     typo.replace("00-Sel=1", "00-Sel=yes");
     folder.write(QStringLiteral("Lanternwick.ini"), typo);
     folder.write(QStringLiteral("Lanternwick.ini.rejected"), "an older rejected file");
-    LoadDatabase(mod, menu, dialogs);
+    store.LoadDatabase();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, expectedLoadMessage(QStringLiteral("The File Is CORRUPTED.")));
 
     menu.mnuItems[0] = {QStringLiteral("New"), QStringLiteral("new"), false, true};
-    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    store.SaveDatabase();
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(TempFolder::readFile(kept), typo);
     EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")),
               folder.database(menu.mnuItems, false));
     // Later saves overwrite only the program's own file.
-    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    store.SaveDatabase();
     EXPECT_EQ(TempFolder::readFile(kept), typo);
 
     // A missing file is no rejected one: nothing is kept.
     QFile::remove(kept);
     QFile::remove(db);
-    LoadDatabase(mod, menu, dialogs);
-    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    store.LoadDatabase();
+    store.SaveDatabase();
     EXPECT_FALSE(QFile::exists(kept));
 }
 
 TEST_F(DatabaseFixture, ANewFileFollowsTheUmask) {
     const mode_t old = ::umask(027);
-    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    store.SaveDatabase();
     ::umask(old);
     struct stat st {};
     ASSERT_EQ(

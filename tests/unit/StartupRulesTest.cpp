@@ -113,7 +113,6 @@ TEST(ProgramValues, TwipsPerPixelAreMadeWholeOnce) {
     EXPECT_EQ(a.ArgumentString, QStringLiteral("/?"));
     // 1440 / 192 = 7.5 becomes 8.
     EXPECT_EQ(fixProgramValues(QStringLiteral("/x"), 192, 192, {}).PixelTwipsX, 8);
-    EXPECT_FALSE(a.AutoStartOn);
 }
 
 struct VersionCase {

@@ -18,6 +18,7 @@
 #include "about/FrmAbout.h"
 #include "notify/PopupMenu.h"
 #include "notify/TrayController.h"
+#include "MainWindowFixture.h"
 #include "options/FrmLanternwick.h"
 #include "startup/Documentation.h"
 #include "startup/Program.h"
@@ -189,20 +190,12 @@ TEST(AboutPlacement, FromTheMenuCentredRoundedAndKeptOnScreen) {
 }
 
 TEST(AboutFromTheMenu, IsPlacedAndShownWithoutBlocking) {
-    FakeDialogs dialogs;
-    FakeDesktop desktop;
-    RecordingStarter starter;
+    MainWindowParts parts;
+    FakeDesktop& desktop = parts.desktop;
     desktop.width = 300 * 15;
     desktop.height = 200 * 15;
-    ModLanternwick mod = fixProgramValues(QStringLiteral("/tmp"), 96, 96, QString());
-    FakeClock clock;
-    TrayController tray(QIcon(), dialogs, starter, desktop, clock, FakeTray::factory(nullptr));
-    FrmLanternwick main(mod, dialogs, desktop, tray);
-    FrmAbout about(QIcon(), dialogs, desktop);
-    main.setWindows(&about, nullptr);
-    tray.menu().mnuAboutItemEnabled = true;
-    tray.menu().commit();
-    tray.mnuMain()->mnuAboutItem->trigger();
+    FrmAbout& about = *parts.program.frmAbout;
+    parts.tray.mnuMain()->mnuAboutItem->trigger();
     EXPECT_TRUE(about.isVisible());
     EXPECT_FALSE(about.isModal());
     EXPECT_EQ(about.pos(), QPoint(0, 0)); // larger than this small screen
@@ -249,11 +242,8 @@ TEST_F(AboutWindow, AMessageBoxInBetweenLeavesTheSelectionAnotherProgramWindowRe
     EXPECT_EQ(about.selectionLength(), 7);
 
     // Another of the program's windows in between: the activation handler runs again.
-    RecordingStarter starter;
     ModLanternwick mod = fixProgramValues(QStringLiteral("/tmp"), 96, 96, QString());
-    FakeClock clock;
-    TrayController tray(QIcon(), dialogs, starter, desktop, clock, FakeTray::factory(nullptr));
-    FrmLanternwick options(mod, dialogs, desktop, tray);
+    FrmLanternwick options(mod, dialogs, desktop, desktop, desktop);
     activate(&options);
     activate(&about);
     EXPECT_EQ(about.selectionStart(), contents);

@@ -289,6 +289,7 @@ TEST_F(IconFolders, AThemeNameGoesAsANameAnyOtherIconAsAPictureAndStaysSoAfterOp
         ASSERT_TRUE(iconsArrive());
         DBusMenuExporter exporter;
         exporter.setMenu(tray.mnuMain(), tray.mnuMain()->entries());
+        exporter.setOffer(&tray.offer());
         const QVariantMap before = exportedIcon(exporter);
         if (c.byName) {
             EXPECT_EQ(before.value(QStringLiteral("icon-name")).toString(), c.icon);
@@ -302,9 +303,9 @@ TEST_F(IconFolders, AThemeNameGoesAsANameAnyOtherIconAsAPictureAndStaysSoAfterOp
         for (const char* way : {"cmdCancel", "cmdOK"}) {
             SCOPED_TRACE(way);
             tray.mnuMain()->mnuOptionsItem->trigger();
-            exporter.setStandIn(TrayController::optionsTitle());
+            ASSERT_TRUE(exporter.standingIn());
             control<QPushButton>(window, way)->click();
-            exporter.setStandIn(QString());
+            ASSERT_FALSE(exporter.standingIn());
             QCoreApplication::processEvents();
             EXPECT_EQ(exportedIcon(exporter), before);
         }

@@ -147,7 +147,7 @@ TEST_F(OptionsWindow, OpeningListsTheUsedSlotsSortedAndFull28DisablesAdd) {
     put(0, QStringLiteral("Gamma"), QStringLiteral("g"));
     put(9, QStringLiteral("Alpha"), QStringLiteral("a"), true);
     tray.menu().mnuItems[2] = {QString(), QStringLiteral("hidden"), true, false};
-    mod.AutoStartOn = true;
+    store.replace(store.items(), true);
     open();
     EXPECT_EQ(names(), (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"),
                                     QStringLiteral("Gamma")}));
@@ -166,7 +166,6 @@ TEST_F(OptionsWindow, TheSelectionDrivesTheEnabledStatesAndThePathControls) {
     put(0, QStringLiteral("One"), QStringLiteral("one --x"), true);
     put(1, QStringLiteral("Two"), QStringLiteral("two"));
     put(2, QStringLiteral("Three"), QStringLiteral("three"));
-    window.setWindows(nullptr, nullptr);
     open();
     selectOnly({0}); // "One"
     EXPECT_EQ(ui.lblInfo->text(), QStringLiteral("[Selected: 1/3]"));
@@ -353,7 +352,7 @@ TEST_F(OptionsWindow, OkWritesTheListIntoTheSlotsAndSaves) {
         EXPECT_EQ(s[k], ItemSlot{}) << k;
     EXPECT_TRUE(tray.mnuMain()->mnuStartItem->isEnabled());
     EXPECT_TRUE(tray.mnuMain()->mnuSeparatore1->isVisible());
-    EXPECT_TRUE(mod.AutoStartOn);
+    EXPECT_TRUE(store.autoStartOn());
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(tray.optionsShowing());
     EXPECT_EQ(desktop.memoryReleases, 1) << "what the window used was not handed back";
@@ -416,7 +415,7 @@ TEST_F(OptionsWindow, CancelDropsTheEditsAndIconClicksAreIgnoredWhileOpen) {
     put(0, QStringLiteral("A"), QStringLiteral("a"));
     const SlotArray before = tray.menu().mnuItems;
     open();
-    iconMessage(516);
+    clickIcon(TrayClick::Button::Right);
     EXPECT_EQ(tray.IconMouseMessage, 516);
     EXPECT_FALSE(tray.mnuMain()->isVisible());
     selectOnly({0});
@@ -426,7 +425,7 @@ TEST_F(OptionsWindow, CancelDropsTheEditsAndIconClicksAreIgnoredWhileOpen) {
     EXPECT_FALSE(tray.optionsShowing());
     EXPECT_EQ(tray.menu().mnuItems, before);
     EXPECT_TRUE(database().isNull());
-    iconMessage(516);
+    clickIcon(TrayClick::Button::Right);
     EXPECT_TRUE(tray.mnuMain()->isVisible());
     tray.mnuMain()->close();
 }

@@ -62,7 +62,9 @@ QStringList shownEntries(DBusMenuExporter& exporter) {
 
 struct ExportedMenu : MainWindowFixture {
     DBusMenuExporter exporter;
+    MenuOffer offer;
     ExportedMenu() {
+        exporter.setOffer(&offer);
         MenuModel& menu = tray.menu();
         menu.mnuItems[1] = {QStringLiteral("&Kilo"), QStringLiteral("kilo"), true, true};
         menu.mnuItems[4] = {QStringLiteral("Lima"), QStringLiteral("lima"), false, true};
@@ -152,7 +154,7 @@ TEST_F(ExportedMenu, AClickRunsTheEntryAfterTheReplyAndAWaitingWindowStandsInFor
     // While Options is open, hosts get one entry with its title in place of the menu.
     int wanted = 0;
     QObject::connect(&exporter, &DBusMenuExporter::standInChosen, [&] { ++wanted; });
-    exporter.setStandIn(TrayController::optionsTitle());
+    offer.setStandIn(TrayController::optionsTitle());
     DBusMenuLayoutItem root;
     exporter.GetLayout(0, -1, {}, root);
     ASSERT_EQ(root.children.size(), 1);
@@ -181,14 +183,18 @@ TEST_F(ExportedMenu, AClickRunsTheEntryAfterTheReplyAndAWaitingWindowStandsInFor
     EXPECT_EQ(wanted, 2);
     EXPECT_TRUE(errors.isEmpty());
 
-    exporter.setStandIn(QString());
+    offer.setStandIn(QString());
     exporter.GetLayout(0, -1, {}, root);
     EXPECT_EQ(root.children.size(), 35);
 }
 
-// Each tray message and whether it opens the menu (Options closed) .
+using Button = TrayClick::Button;
+
+// Each click, the mouse message the menu's rules read it as (the numbers Windows' shell sends)
+// and whether it opens the menu (Options closed).
 struct MessageCase {
-    QSystemTrayIcon::ActivationReason reason;
+    Button button;
+    bool doubleClick;
     int message;
     bool opens;
     friend void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.message; }
@@ -196,39 +202,39 @@ struct MessageCase {
 
 class TrayMessages : public MainWindowFixture, public ::testing::WithParamInterface<MessageCase> {};
 
-TEST_P(TrayMessages, MapToMouseMessagesThatOpenTheMenuOrNot) {
+TEST_P(TrayMessages, ReadAsTheShellsMouseMessagesThatOpenTheMenuOrNot) {
     const MessageCase& c = GetParam();
-    ASSERT_EQ(NotifyIcon::mouseMessage(TrayClick::fromReason(c.reason)), c.message);
-    iconMessage(c.message);
+    clickIcon(c.button, c.doubleClick);
     EXPECT_EQ(tray.IconMouseMessage, c.message);
     EXPECT_EQ(tray.mnuMain()->isVisible(), c.opens);
     tray.mnuMain()->close();
 }
 
+INSTANTIATE_TEST_SUITE_P(Clicks, TrayMessages,
+                         ::testing::Values(MessageCase{Button::Left, false, 513, true},
+                                           MessageCase{Button::Left, true, 515, true},
+                                           MessageCase{Button::Right, false, 516, true},
+                                           MessageCase{Button::Middle, false, 519, false},
+                                           MessageCase{Button::None, false, 0, false}));
+
 // Where the tray host draws the menu itself, the program pops up none of its own; where it
-// can, the menu opens at the pointer.
-TEST_F(MainWindowFixture, APressOpensTheMenuAtThePointerOnlyWhereTheHostDoesNot) {
+// can, the menu opens at the press where the platform saw one, else at the pointer.
+TEST_F(MainWindowFixture, APressOpensTheMenuAtThePressOrPointerOnlyWhereTheHostDoesNot) {
     desktop.popUpAtCursor = false;
-    iconMessage(NotifyIcon::WM_LBUTTONDOWN);
+    clickIcon(Button::Left);
     EXPECT_FALSE(tray.mnuMain()->isVisible()) << "a second menu beside the host's";
     desktop.popUpAtCursor = true;
     desktop.pointer = QPoint(300, 200);
-    iconMessage(NotifyIcon::WM_RBUTTONDOWN);
+    clickIcon(Button::Right);
     ASSERT_TRUE(tray.mnuMain()->isVisible());
     EXPECT_EQ(tray.mnuMain()->pos(), desktop.pointer);
     tray.mnuMain()->close();
-}
-
-INSTANTIATE_TEST_SUITE_P(Reasons, TrayMessages,
-                         ::testing::Values(MessageCase{QSystemTrayIcon::Trigger, 513, true},
-                                           MessageCase{QSystemTrayIcon::DoubleClick, 515, true},
-                                           MessageCase{QSystemTrayIcon::Context, 516, true},
-                                           MessageCase{QSystemTrayIcon::MiddleClick, 519, false},
-                                           MessageCase{QSystemTrayIcon::Unknown, 0, false}));
-
-TEST_F(MainWindowFixture, TheRightDoubleClickMessageOpensTheMenuToo) {
-    iconMessage(NotifyIcon::WM_RBUTTONDBLCLK);
-    EXPECT_TRUE(tray.mnuMain()->isVisible());
+    TrayClick click;
+    click.button = Button::Left;
+    click.pressAt = QPoint(120, 90);
+    emit fakeTray->clicked(click);
+    ASSERT_TRUE(tray.mnuMain()->isVisible());
+    EXPECT_EQ(tray.mnuMain()->pos(), QPoint(120, 90));
     tray.mnuMain()->close();
 }
 
@@ -238,7 +244,8 @@ TEST_F(MainWindowFixture, AClickWhileOptionsIsOpenBringsItBackAndOpensNoMenu) {
     window.showMinimized();
     QCoreApplication::processEvents();
     ASSERT_TRUE(window.isMinimized());
-    iconMessage(NotifyIcon::WM_LBUTTONDOWN);
+    ASSERT_TRUE(tray.optionsShowing()) << "a minimised Options is still open";
+    clickIcon(Button::Left);
     EXPECT_EQ(desktop.broughtToFront, QList<QWidget*>{&window});
     EXPECT_FALSE(window.isMinimized());
     EXPECT_TRUE(window.isVisible());
@@ -251,19 +258,22 @@ namespace {
 enum class State { Idle, OptionsOpen, BoxWaits };
 struct ClickCase {
     State state;
-    int message;
+    Button button;
+    bool doubleClick;
     const char* outcome; // "menu", "nothing", "options", "box"
 };
 std::ostream& operator<<(std::ostream& os, const ClickCase& c) {
     static const char* states[] = {"idle", "Options open", "a box waits"};
-    return os << states[int(c.state)] << ", message " << c.message << " -> " << c.outcome;
+    static const char* buttons[] = {"none", "left", "right", "middle"};
+    return os << states[int(c.state)] << ", " << buttons[int(c.button)]
+              << (c.doubleClick ? " double" : "") << " -> " << c.outcome;
 }
 class ClickTable : public MainWindowFixture, public ::testing::WithParamInterface<ClickCase> {};
 } // namespace
 
 // Every click in every state: the menu where it may open, else the window that waits comes
-// back (the middle button's click too), and hosts that draw menus get the waiting window's
-// title in place of the menu.
+// back, raised with the host's token (the middle button's click too), and hosts that draw
+// menus get the waiting window's title in place of the menu.
 TEST_P(ClickTable, EveryClickInEveryStateDoesWhatTheStateWants) {
     const ClickCase& c = GetParam();
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Lanternwick - Warning!"),
@@ -278,43 +288,47 @@ TEST_P(ClickTable, EveryClickInEveryStateDoesWhatTheStateWants) {
     const QString standIn = c.state == State::OptionsOpen ? QStringLiteral("Lanternwick - Options")
                             : c.state == State::BoxWaits  ? QStringLiteral("Lanternwick - Warning!")
                                                           : QString();
-    EXPECT_EQ(fakeTray->standIn, standIn);
-    QString wantedToken;
-    QObject::connect(&tray, &TrayController::optionsWanted,
-                     [&](const QString& token) { wantedToken = token + QStringLiteral("!"); });
-    TrayClick click = FakeTray::clickFor(c.message);
+    EXPECT_EQ(fakeTray->standIn(), standIn);
+    TrayClick click;
+    click.button = c.button;
+    click.doubleClick = c.doubleClick;
     click.activationToken = QStringLiteral("host-token");
     emit fakeTray->clicked(click);
     const std::string outcome = c.outcome;
     EXPECT_EQ(tray.mnuMain()->isVisible(), outcome == "menu");
-    EXPECT_EQ(desktop.broughtToFront.contains(&box), outcome == "box");
-    EXPECT_EQ(wantedToken, outcome == "options" ? QStringLiteral("host-token!") : QString());
+    QWidget* const waiting = outcome == "box" ? static_cast<QWidget*>(&box)
+                             : outcome == "options" ? static_cast<QWidget*>(&window)
+                                                    : nullptr;
+    EXPECT_EQ(desktop.broughtToFront,
+              waiting ? QList<QWidget*>{waiting} : QList<QWidget*>{});
+    EXPECT_EQ(desktop.activationTokens,
+              waiting ? QStringList{QStringLiteral("host-token")} : QStringList{});
     tray.mnuMain()->close();
     if (c.state == State::BoxWaits) {
         box.hide();
         QCoreApplication::processEvents();
-        EXPECT_EQ(fakeTray->standIn, QString()) << "the menu did not come back after the box";
+        EXPECT_EQ(fakeTray->standIn(), QString()) << "the menu did not come back after the box";
     }
     if (c.state == State::OptionsOpen) {
         press(window, "cmdCancel");
-        EXPECT_EQ(fakeTray->standIn, QString()) << "the menu did not come back after Options";
+        EXPECT_EQ(fakeTray->standIn(), QString()) << "the menu did not come back after Options";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, ClickTable,
-    ::testing::Values(ClickCase{State::Idle, NotifyIcon::WM_LBUTTONDOWN, "menu"},
-                      ClickCase{State::Idle, NotifyIcon::WM_RBUTTONDOWN, "menu"},
-                      ClickCase{State::Idle, NotifyIcon::WM_LBUTTONDBLCLK, "menu"},
-                      ClickCase{State::Idle, NotifyIcon::WM_MBUTTONDOWN, "nothing"},
-                      ClickCase{State::OptionsOpen, NotifyIcon::WM_LBUTTONDOWN, "options"},
-                      ClickCase{State::OptionsOpen, NotifyIcon::WM_RBUTTONDOWN, "options"},
-                      ClickCase{State::OptionsOpen, NotifyIcon::WM_LBUTTONDBLCLK, "options"},
-                      ClickCase{State::OptionsOpen, NotifyIcon::WM_MBUTTONDOWN, "options"},
-                      ClickCase{State::BoxWaits, NotifyIcon::WM_LBUTTONDOWN, "box"},
-                      ClickCase{State::BoxWaits, NotifyIcon::WM_RBUTTONDOWN, "box"},
-                      ClickCase{State::BoxWaits, NotifyIcon::WM_RBUTTONDBLCLK, "box"},
-                      ClickCase{State::BoxWaits, NotifyIcon::WM_MBUTTONDOWN, "box"}));
+    ::testing::Values(ClickCase{State::Idle, Button::Left, false, "menu"},
+                      ClickCase{State::Idle, Button::Right, false, "menu"},
+                      ClickCase{State::Idle, Button::Left, true, "menu"},
+                      ClickCase{State::Idle, Button::Middle, false, "nothing"},
+                      ClickCase{State::OptionsOpen, Button::Left, false, "options"},
+                      ClickCase{State::OptionsOpen, Button::Right, false, "options"},
+                      ClickCase{State::OptionsOpen, Button::Left, true, "options"},
+                      ClickCase{State::OptionsOpen, Button::Middle, false, "options"},
+                      ClickCase{State::BoxWaits, Button::Left, false, "box"},
+                      ClickCase{State::BoxWaits, Button::Right, false, "box"},
+                      ClickCase{State::BoxWaits, Button::Left, true, "box"},
+                      ClickCase{State::BoxWaits, Button::Middle, false, "box"}));
 
 namespace {
 void pressAt(QWidget* menu, const QPoint& global) {
@@ -363,32 +377,41 @@ TEST(PressPlaceTest, RemembersWhereTheLatestPressWas) {
 }
 
 // A host hands over an activation token before the click it belongs to: that click carries
-// it (for raising Options), the next one does not.
-TEST(StatusNotifierClicks, CarryTheTokenTheHostGaveForThem) {
-    QStringList seen;
-    StatusNotifierItem* item = nullptr;
+// it (for raising Options), the next one does not; the host's place for a click comes with it
+// (none where the host knows none and sends 0, 0).
+TEST(StatusNotifierClicks, CarryTheTokenAndPlaceTheHostGaveForThem) {
+    QList<TrayClick> seen;
     StatusNotifierItem sni(QIcon(), QString(), QString(),
-                           [&](QSystemTrayIcon::ActivationReason) { seen << item->clickToken(); });
-    item = &sni;
+                           [&](const TrayClick& click) { seen << click; });
     sni.ProvideXdgActivationToken(QStringLiteral("kwin-1_TIME42"));
-    sni.Activate(5, 5);
-    sni.ContextMenu(5, 5);
+    sni.Activate(5, 7);
+    sni.ContextMenu(0, 0);
+    sni.SecondaryActivate(9, 9);
     QCoreApplication::processEvents();
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("kwin-1_TIME42"), QString()}));
-    EXPECT_TRUE(sni.clickToken().isEmpty());
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0].button, TrayClick::Button::Left);
+    EXPECT_EQ(seen[0].activationToken, QStringLiteral("kwin-1_TIME42"));
+    EXPECT_EQ(seen[0].pressAt, std::optional<QPoint>(QPoint(5, 7)));
+    EXPECT_EQ(seen[1].button, TrayClick::Button::Right);
+    EXPECT_EQ(seen[1].activationToken, QString());
+    EXPECT_EQ(seen[1].pressAt, std::nullopt);
+    EXPECT_EQ(seen[2].button, TrayClick::Button::Middle);
 }
 
 // While a window waits the item is no menu-only item, so that hosts pass a left click on
-// (which brings the window back); hosts that know NewMenu hear of each change.
+// (which brings the window back); hosts that know NewMenu hear of each change, once.
 TEST(StatusNotifierClicks, AStandInIsAnnouncedAndTheItemTakesClicksMeanwhile) {
-    StatusNotifierItem sni(QIcon(), QString(), QString(), [](QSystemTrayIcon::ActivationReason) {});
+    StatusNotifierItem sni(QIcon(), QString(), QString(), [](const TrayClick&) {});
+    MenuOffer offer;
+    sni.setOffer(&offer);
     int announced = 0;
     QObject::connect(&sni, &StatusNotifierItem::NewMenu, [&] { ++announced; });
     EXPECT_TRUE(sni.itemIsMenu());
-    sni.setStandingIn(true);
+    offer.setStandIn(QStringLiteral("Lanternwick - Options"));
     EXPECT_FALSE(sni.itemIsMenu());
     EXPECT_EQ(sni.menu().path(), QStringLiteral("/MenuBar"));
-    sni.setStandingIn(false);
+    offer.setStandIn(QStringLiteral("Lanternwick - Warning!"));
+    offer.setStandIn(QString());
     EXPECT_TRUE(sni.itemIsMenu());
     EXPECT_EQ(announced, 2);
 }

@@ -15,7 +15,7 @@
 #include "database/Database.h"
 #include "database/DatabaseFormat.h"
 #include "notify/MenuCommands.h"
-#include "options/ItemStore.h"
+#include "items/ItemStore.h"
 #include "platform/CommandLine.h"
 #include "platform/LocalText.h"
 #include "platform/ProcessStarter.h"
@@ -60,12 +60,12 @@ TEST(WindowsDatabase, ANameInTheSystemCodePageSurvivesALoadAndASave) {
     ASSERT_TRUE(bytes.contains("00-Name=Caf\xe9\r\n"));
     folder.write(QStringLiteral("Lanternwick.ini"), bytes);
 
-    MenuModel menu;
     FakeDialogs dialogs;
-    LoadDatabase(mod, menu, dialogs);
+    ItemStore store(mod, dialogs);
+    store.LoadDatabase();
     ASSERT_TRUE(dialogs.shown.empty());
-    EXPECT_EQ(menu.mnuItems[0].Caption, QStringLiteral("Caf\u00e9"));
-    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    EXPECT_EQ(store.items()[0].Caption, QStringLiteral("Caf\u00e9"));
+    store.SaveDatabase();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")), bytes);
     // The header names the folder as Windows does.
@@ -80,10 +80,10 @@ TEST(WindowsDatabase, AReadOnlyFileIsNotReplaced) {
     const QString db = folder.file(QStringLiteral("Lanternwick.ini"));
     ASSERT_TRUE(SetFileAttributesW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(db).utf16()),
                                    FILE_ATTRIBUTE_READONLY));
-    MenuModel menu;
-    menu.mnuItems[0] = {QStringLiteral("New"), QStringLiteral("new.exe"), false, true};
     FakeDialogs dialogs;
-    SaveDatabase(mod, menu, dialogs, QStringLiteral("3.01"));
+    ItemStore store(mod, dialogs);
+    store.menu().mnuItems[0] = {QStringLiteral("New"), QStringLiteral("new.exe"), false, true};
+    store.SaveDatabase();
     SetFileAttributesW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(db).utf16()),
                        FILE_ATTRIBUTE_NORMAL);
     ASSERT_EQ(dialogs.shown.size(), 1u);

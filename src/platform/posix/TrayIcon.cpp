@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 
@@ -56,13 +57,12 @@ struct TrayIcon::Private {
     QString toolTip;
     QPointer<QMenu> menu;
     QList<QAction*> entries;
-    QString standIn;
+    const MenuOffer* offer = nullptr;
     QHash<QString, bool> hostsDrawingMenus; // by bus name: its clicks go back to it
     bool shown = false;
     bool registered = false; // a watcher holds the item; no XEmbed icon then
     QSystemTrayIcon* xembed = nullptr;
     PressPlace* presses = nullptr; // with the XEmbed icon: its clicks are the program's presses
-    bool inXEmbedClick = false;
     StatusNotifierItem* item = nullptr;
     DBusMenuExporter* exporter = nullptr;
     QDBusServiceWatcher* watcher = nullptr;
@@ -83,19 +83,29 @@ struct TrayIcon::Private {
         const QString themeName = QStringLiteral("lanternwick");
         item = new StatusNotifierItem(
             icon, toolTip, QIcon::hasThemeIcon(themeName) ? themeName : QString(),
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (registered)
-                    q->report(reason);
+            [this](TrayClick click) {
+                if (!registered)
+                    return;
+                // Hosts give the place in the display's pixels, the menu opens in Qt's.
+                if (click.pressAt) {
+                    const QScreen* screen = QGuiApplication::primaryScreen();
+                    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+                    click.pressAt = (QPointF(*click.pressAt) / ratio).toPoint();
+                }
+                emit q->clicked(click);
             },
             [this](const QString& host) { return hostDrawsTheMenu(host); }, q);
         exporter = new DBusMenuExporter(q);
         exporter->setMenu(menu, entries);
-        exporter->setStandIn(standIn);
+        exporter->setOffer(offer);
         QObject::connect(exporter, &DBusMenuExporter::standInChosen, q, [this] {
-            if (registered)
-                q->report(QSystemTrayIcon::Trigger);
+            if (!registered)
+                return;
+            TrayClick click;
+            click.button = TrayClick::Button::Left;
+            emit q->clicked(click);
         });
-        item->setStandingIn(!standIn.isEmpty());
+        item->setOffer(offer);
         watcher = new QDBusServiceWatcher(watcherService, bus,
                                           QDBusServiceWatcher::WatchForOwnerChange, q);
         QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, q, [this] {
@@ -265,9 +275,12 @@ struct TrayIcon::Private {
             // Qt reports the click from within the press's own delivery: the latest press is
             // this one.
             QObject::connect(xembed, &QSystemTrayIcon::activated, q, [this](auto reason) {
-                inXEmbedClick = true;
-                q->report(reason);
-                inXEmbedClick = false;
+                TrayClick click = trayClickOf(reason);
+                click.pressAt = presses->last();
+                click.iconArea = [icon = QPointer<QSystemTrayIcon>(xembed)] {
+                    return icon ? icon->geometry() : QRect();
+                };
+                emit q->clicked(click);
             });
         }
         xembed->show();
@@ -293,19 +306,16 @@ TrayIcon::~TrayIcon() {
     hide();
 }
 
-void TrayIcon::setMenu(QMenu* menu, const QList<QAction*>& entries) {
+void TrayIcon::setMenu(QMenu* menu, const QList<QAction*>& entries, const MenuOffer& offer) {
     d_->menu = menu;
     d_->entries = entries;
-    if (d_->exporter)
+    d_->offer = &offer;
+    if (d_->exporter) {
         d_->exporter->setMenu(menu, entries);
-}
-
-void TrayIcon::setMenuStandIn(const QString& windowTitle) {
-    d_->standIn = windowTitle;
-    if (d_->exporter)
-        d_->exporter->setStandIn(windowTitle);
+        d_->exporter->setOffer(&offer);
+    }
     if (d_->item)
-        d_->item->setStandingIn(!windowTitle.isEmpty());
+        d_->item->setOffer(&offer);
 }
 
 void TrayIcon::show() {
@@ -326,20 +336,6 @@ void TrayIcon::hide() {
         SessionBus::connection().unregisterService(d_->serviceName);
     d_->nameHeld = false;
     d_->registered = false;
-}
-
-QRect TrayIcon::geometry() const {
-    return d_->xembed ? d_->xembed->geometry() : QRect();
-}
-
-std::optional<QPoint> TrayIcon::pressPosition() const {
-    if (!d_->inXEmbedClick || !d_->presses)
-        return std::nullopt;
-    return d_->presses->last();
-}
-
-QString TrayIcon::activationToken() const {
-    return d_->item ? d_->item->clickToken() : QString();
 }
 
 bool TrayIcon::hosted() const {

@@ -30,7 +30,12 @@ TrayIcon::TrayIcon(const QIcon& icon, const QString& toolTip, QObject* parent)
     : Tray(parent), d_(std::make_unique<Private>()) {
     d_->icon = new QSystemTrayIcon(icon, this);
     d_->icon->setToolTip(toolTip);
-    connect(d_->icon, &QSystemTrayIcon::activated, this, &TrayIcon::report);
+    // The shell reports clicks as messages without the press's place or a token.
+    connect(d_->icon, &QSystemTrayIcon::activated, this, [this](auto reason) {
+        TrayClick click = trayClickOf(reason);
+        click.iconArea = [icon = d_->icon] { return icon->geometry(); };
+        emit clicked(click);
+    });
 }
 
 TrayIcon::~TrayIcon() {
@@ -38,11 +43,10 @@ TrayIcon::~TrayIcon() {
 }
 
 // The program pops its own menu up on every click there.
-void TrayIcon::setMenu(QMenu* menu, const QList<QAction*>&) {
+void TrayIcon::setMenu(QMenu* menu, const QList<QAction*>&, const MenuOffer&) {
     if (menu)
         menu->installEventFilter(new ForegroundOnShow(menu));
 }
-void TrayIcon::setMenuStandIn(const QString&) {}
 
 void TrayIcon::show() {
     d_->icon->show();
@@ -52,19 +56,6 @@ void TrayIcon::hide() {
     d_->icon->hide();
 }
 
-QRect TrayIcon::geometry() const {
-    return d_->icon->geometry();
-}
-
-// The shell reports clicks as messages without the press's place.
-std::optional<QPoint> TrayIcon::pressPosition() const {
-    return std::nullopt;
-}
-
 bool TrayIcon::hosted() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
-}
-
-QString TrayIcon::activationToken() const {
-    return {}; // the shell needs none
 }
