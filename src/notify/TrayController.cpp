@@ -116,9 +116,9 @@ void TrayController::picNotifier_MouseMove(const TrayClick& click) {
         IconMouseMessage = 0;
         break;
     }
-    const bool opensMenu = IconMouseMessage == WM_LBUTTONDBLCLK ||
-                           IconMouseMessage == WM_LBUTTONDOWN ||
-                           IconMouseMessage == WM_RBUTTONDBLCLK || IconMouseMessage == WM_RBUTTONDOWN;
+    const bool opensMenu =
+        IconMouseMessage == WM_LBUTTONDBLCLK || IconMouseMessage == WM_LBUTTONDOWN ||
+        IconMouseMessage == WM_RBUTTONDBLCLK || IconMouseMessage == WM_RBUTTONDOWN;
     // While a window waits for the user any click finds it again, the middle button's too.
     if (bringWaitingWindow(click.activationToken))
         return;

@@ -5,8 +5,8 @@
 #include "core/TextRules.h"
 #include "database/DatabaseFile.h"
 #include "forms/ProgramIcon.h"
-#include "notify/TrayController.h"
 #include "items/ItemStore.h"
+#include "notify/TrayController.h"
 #include "options/FrmLanternwick.h"
 #include "platform/Desktop.h"
 #include "platform/Residence.h"
@@ -101,8 +101,7 @@ void Program::loadWindows() {
     // The tray (the icon, the menu) comes first, then the windows it opens.
     tray = std::make_unique<TrayController>(programIcon(), store->menu(), dialogs_, starter_,
                                             desktop_, clock_, makeTray_);
-    frmLanternwick =
-        std::make_unique<FrmLanternwick>(mod, dialogs_, desktop_, desktop_, desktop_);
+    frmLanternwick = std::make_unique<FrmLanternwick>(mod, dialogs_, desktop_, desktop_, desktop_);
     frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon(), dialogs_, desktop_);
     frmBrowse = std::make_unique<FrmBrowse>(mod.AppFolder, desktop_);
 
@@ -113,18 +112,17 @@ void Program::loadWindows() {
                      [this] { mnuAboutItem_Click(); });
     QObject::connect(tray.get(), &TrayController::unloading, frmLanternwick.get(),
                      [this] { Chiudi(); });
-    QObject::connect(frmLanternwick.get(), &FrmLanternwick::accepted, frmLanternwick.get(),
-                     [this](const SlotArray& items, bool autoStart) {
-                         store->replace(items, autoStart);
-                     });
-    QObject::connect(frmLanternwick.get(), &FrmLanternwick::browseWanted, frmBrowse.get(),
-                     [this](const QString& commandLine, const QPoint& at) {
-                         browseFor(commandLine, at);
-                     });
+    QObject::connect(
+        frmLanternwick.get(), &FrmLanternwick::accepted, frmLanternwick.get(),
+        [this](const SlotArray& items, bool autoStart) { store->replace(items, autoStart); });
+    QObject::connect(
+        frmLanternwick.get(), &FrmLanternwick::browseWanted, frmBrowse.get(),
+        [this](const QString& commandLine, const QPoint& at) { browseFor(commandLine, at); });
     QObject::connect(frmLanternwick.get(), &FrmLanternwick::itemSelected, frmBrowse.get(),
                      [this](const QString& name) {
-                         frmBrowse->setWindowTitle(QStringLiteral("Lanternwick - Options - Browse [") +
-                                                   name + QLatin1Char(']'));
+                         frmBrowse->setWindowTitle(
+                             QStringLiteral("Lanternwick - Options - Browse [") + name +
+                             QLatin1Char(']'));
                      });
     QObject::connect(frmBrowse.get(), &FrmBrowse::pathChosen, frmLanternwick.get(),
                      &FrmLanternwick::setChosenPath);

@@ -4,8 +4,8 @@
 #include <QDBusObjectPath>
 #include <QIcon>
 #include <QObject>
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <functional>
 
@@ -103,5 +103,5 @@ private:
     Refused refused_;
     QPointer<const MenuOffer> offer_;
     bool announcedStandingIn_ = false; // what hosts last heard, to tell them of a change
-    QString providedToken_; // handed over for the next click
+    QString providedToken_;            // handed over for the next click
 };

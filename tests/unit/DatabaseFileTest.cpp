@@ -156,7 +156,8 @@ TEST_F(DatabaseFixture, ARejectedFileWithAutoStartStartsNothing) {
     folder.write(QStringLiteral("Lanternwick.ini"), bytes);
     mod.ArgumentString = QStringLiteral("/EXIT");
     store.LoadDatabase();
-    EXPECT_FALSE(handlers.handOff(store, mod.ArgumentString)) << "a rejected file ended the program";
+    EXPECT_FALSE(handlers.handOff(store, mod.ArgumentString))
+        << "a rejected file ended the program";
     expectCleared();
 }
 
@@ -386,7 +387,8 @@ TEST_F(DatabaseFixture, TheLongestLineIsWrittenAndReadAndALongerOneIsNotWritten)
     const DatabaseWrite write =
         writeDatabase(db, items, false, QStringLiteral("3.01"), folder.path(), false);
     EXPECT_EQ(write.error.number, LwError::Overflow);
-    EXPECT_EQ(write.error.description, QStringLiteral("A name or command line is longer than 256 KiB"));
+    EXPECT_EQ(write.error.description,
+              QStringLiteral("A name or command line is longer than 256 KiB"));
     EXPECT_EQ(folder.read(QStringLiteral("Lanternwick.ini")), before);
 }
 

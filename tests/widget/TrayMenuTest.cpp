@@ -296,11 +296,10 @@ TEST_P(ClickTable, EveryClickInEveryStateDoesWhatTheStateWants) {
     emit fakeTray->clicked(click);
     const std::string outcome = c.outcome;
     EXPECT_EQ(tray.mnuMain()->isVisible(), outcome == "menu");
-    QWidget* const waiting = outcome == "box" ? static_cast<QWidget*>(&box)
+    QWidget* const waiting = outcome == "box"       ? static_cast<QWidget*>(&box)
                              : outcome == "options" ? static_cast<QWidget*>(&window)
                                                     : nullptr;
-    EXPECT_EQ(desktop.broughtToFront,
-              waiting ? QList<QWidget*>{waiting} : QList<QWidget*>{});
+    EXPECT_EQ(desktop.broughtToFront, waiting ? QList<QWidget*>{waiting} : QList<QWidget*>{});
     EXPECT_EQ(desktop.activationTokens,
               waiting ? QStringList{QStringLiteral("host-token")} : QStringList{});
     tray.mnuMain()->close();
