@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "platform/ApplicationIcons.h"
+#include "platform/Applications.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

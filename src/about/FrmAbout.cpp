@@ -16,11 +16,10 @@
 #include "forms/FocusRing.h"
 #include "forms/FormScale.h"
 #include "forms/Legibility.h"
-#include "platform/BuildPlatform.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
-#include "platform/PlatformPictures.h"
-#include "platform/WindowHints.h"
+#include "platform/Environment.h"
+#include "platform/WindowSystem.h"
 #include "ui_frmAbout.h"
 
 namespace {
@@ -42,8 +41,10 @@ bool isPressKey(int key) {
 
 } // namespace
 
-FrmAbout::FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidget* parent)
-    : LazyDialog(parent), dialogs_(dialogs), desktop_(desktop), icon_(icon) {
+FrmAbout::FrmAbout(const QIcon& icon, Dialogs& dialogs, WindowSystem& windows, Clipboard& clipboard,
+                   Memory& memory, QWidget* parent)
+    : LazyDialog(parent), dialogs_(dialogs), windows_(windows), clipboard_(clipboard),
+      memory_(memory), icon_(icon) {
     setWindowIcon(icon);
     setWindowTitle(QStringLiteral("Information About Lanternwick"));
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -249,7 +250,7 @@ void FrmAbout::placeForMenu(int pixelTwipsX, int pixelTwipsY) {
     place(
         [this, pixelTwipsX, pixelTwipsY](QSize size) {
             const QPoint at =
-                AboutPlacement::fromMenu(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
+                AboutPlacement::fromMenu(windows_.screenWidthTwips(), windows_.screenHeightTwips(),
                                          size.width(), size.height());
             return QPoint(at.x() / pixelTwipsX, at.y() / pixelTwipsY);
         },
@@ -260,7 +261,7 @@ void FrmAbout::placeForHelp(int pixelTwipsX, int pixelTwipsY) {
     place(
         [this, pixelTwipsX, pixelTwipsY](QSize size) {
             const QPointF at =
-                AboutPlacement::forHelp(desktop_.screenWidthTwips(), desktop_.screenHeightTwips(),
+                AboutPlacement::forHelp(windows_.screenWidthTwips(), windows_.screenHeightTwips(),
                                         size.width(), size.height());
             return QPoint(qRound(at.x() / pixelTwipsX), qRound(at.y() / pixelTwipsY));
         },
@@ -298,7 +299,7 @@ bool FrmAbout::event(QEvent* e) {
         // Only the program's three windows count; its message boxes do not, so the box
         // that confirms a copied address leaves the documentation where it was.
         QTimer::singleShot(0, this, [this] {
-            const QWidget* now = desktop_.activeProgramWindow();
+            const QWidget* now = windows_.activeProgramWindow();
             leftForOwnWindow_ = now && now != this && dynamic_cast<const LazyDialog*>(now);
         });
         break;
@@ -333,11 +334,11 @@ void FrmAbout::reject() {
 
 void FrmAbout::cmdOK_Click() {
     hide();
-    desktop_.releaseFreeMemory();
+    memory_.releaseFreeMemory();
 }
 
 void FrmAbout::copyAddress(const QString& address, const QString& message, const QString& title) {
-    desktop_.copyToClipboard(address); // a clipboard held elsewhere is no reason to stop
+    clipboard_.copyToClipboard(address); // a clipboard held elsewhere is no reason to stop
     dialogs_.messageBox(message, title, Dialogs::Icon::Information, Dialogs::Buttons::Ok);
 }
 

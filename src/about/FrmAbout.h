@@ -11,14 +11,17 @@ namespace Ui {
 class frmAbout;
 }
 
-class Desktop;
+class Clipboard;
+class Memory;
+class WindowSystem;
 class Dialogs;
 
 // The About window: version, the maker's addresses and the documentation text.
 class FrmAbout : public LazyDialog {
     Q_OBJECT
 public:
-    FrmAbout(const QIcon& icon, Dialogs& dialogs, Desktop& desktop, QWidget* parent = nullptr);
+    FrmAbout(const QIcon& icon, Dialogs& dialogs, WindowSystem& windows, Clipboard& clipboard,
+             Memory& memory, QWidget* parent = nullptr);
     ~FrmAbout() override;
 
     QString versionCaption() const;
@@ -66,7 +69,9 @@ private:
     void copyAddress(const QString& address, const QString& message, const QString& title);
 
     Dialogs& dialogs_;
-    Desktop& desktop_;
+    WindowSystem& windows_;
+    Clipboard& clipboard_;
+    Memory& memory_;
     QString text_;
     QIcon icon_;
     QString caption_;

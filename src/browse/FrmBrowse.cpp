@@ -17,10 +17,10 @@
 #include "forms/FormScale.h"
 #include "forms/Labels.h"
 #include "forms/Legibility.h"
-#include "platform/CommandLine.h"
 #include "platform/Desktop.h"
-#include "platform/ProgramFiles.h"
-#include "platform/WindowHints.h"
+#include "platform/Files.h"
+#include "platform/Processes.h"
+#include "platform/WindowSystem.h"
 #include "ui_frmBrowse.h"
 
 namespace {
@@ -37,14 +37,14 @@ QString withoutTrailingSeparator(QString path) {
 
 } // namespace
 
-FrmBrowse::FrmBrowse(const QString& appFolder, Desktop& desktop, QWidget* parent)
-    : LazyDialog(parent), desktop_(desktop), volumes_(desktop.volumes()) {
+FrmBrowse::FrmBrowse(const QString& appFolder, FileSystemView& files, QWidget* parent)
+    : LazyDialog(parent), fileSystem_(files), volumes_(files.volumes()) {
     // A fixed tool window with no close button and no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     keepFixedToolWindow(this, TaskbarButton::Hidden);
     setModal(true);
     // Form_Load: the program's own volume and folder.
-    setDrive(desktop_.volumeHolding(appFolder));
+    setDrive(fileSystem_.volumeHolding(appFolder));
     setFolder(appFolder);
 }
 
@@ -161,7 +161,7 @@ bool FrmBrowse::setPattern(const QString& text) {
     QStringList patterns;
     bool executablesOnly = false;
     if (text == executable) {
-        const ProgramFiles programs = programFiles();
+        const ProgramFiles programs = fileSystem_.programFiles();
         patterns = programs.patterns;
         executablesOnly = programs.executablesOnly;
     } else {
@@ -253,7 +253,7 @@ void FrmBrowse::seed(const QString& commandLine) {
     else
         SplitPath(commandLine, folderPart, filePart);
     const QString before = fileFolder_;
-    setDrive(desktop_.volumeHolding(folderPart));
+    setDrive(fileSystem_.volumeHolding(folderPart));
     setFolder(folderPart);
     // The same folder as last time is read again: its files may have changed meanwhile.
     if (fileFolder_ == before)

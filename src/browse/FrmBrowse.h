@@ -7,7 +7,7 @@
 
 #include "forms/LazyDialog.h"
 
-class Desktop;
+class FileSystemView;
 class FileNameModel;
 
 namespace Ui {
@@ -19,7 +19,7 @@ class frmBrowse;
 class FrmBrowse : public LazyDialog {
     Q_OBJECT
 public:
-    FrmBrowse(const QString& appFolder, Desktop& desktop, QWidget* parent = nullptr);
+    FrmBrowse(const QString& appFolder, FileSystemView& files, QWidget* parent = nullptr);
     ~FrmBrowse() override;
 
     // The values the lists exchange. A setter gives false when its list cannot take the value
@@ -68,7 +68,7 @@ private:
     void fillFolderList();
     void fillFileList();
 
-    Desktop& desktop_;
+    FileSystemView& fileSystem_;
     QPointer<QWidget> openedFrom_;
     QStringList volumes_;
     QString drive_;

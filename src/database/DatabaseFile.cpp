@@ -1,6 +1,6 @@
 #include "database/DatabaseFile.h"
 
-#include "platform/FileAccess.h"
+#include "platform/Files.h"
 
 namespace DatabaseFile {
 

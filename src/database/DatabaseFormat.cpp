@@ -1,8 +1,6 @@
 #include "database/DatabaseFormat.h"
 
-#include "platform/RootFolder.h"
-
-#include "platform/LocalText.h"
+#include "platform/Files.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "core/ModLanternwick.h"
 #include "core/Version.h"
 #include "database/Database.h"
-#include "platform/BuildPlatform.h"
 #include "platform/Dialogs.h"
+#include "platform/Environment.h"
 
 ItemStore::ItemStore(const ModLanternwick& mod, Dialogs& dialogs) : mod_(mod), dialogs_(dialogs) {}
 

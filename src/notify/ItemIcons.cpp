@@ -4,16 +4,13 @@
 #include <QTimer>
 
 #include "core/Clock.h"
+#include "platform/Applications.h"
 #include "platform/Desktop.h"
-#include "platform/ThemeFiles.h"
 
 ItemIcons::ItemIcons(ApplicationIconLookup& lookup, Memory& memory, Clock& clock, int firstDelayMs,
                      QObject* parent)
     : QObject(parent), lookup_(lookup), memory_(memory), clock_(clock),
       firstDelayMs_(firstDelayMs) {}
-
-ItemIcons::ItemIcons(Desktop& desktop, int firstDelayMs, QObject* parent)
-    : ItemIcons(desktop, desktop, Clock::system(), firstDelayMs, parent) {}
 
 void ItemIcons::update(const QStringList& commandLines) {
     pending_ = commandLines;

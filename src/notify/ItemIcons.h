@@ -6,11 +6,10 @@
 #include <QSet>
 #include <QStringList>
 
-#include "platform/ApplicationIcons.h"
+#include "platform/Applications.h"
 
 class ApplicationIconLookup;
 class Clock;
-class Desktop;
 class Memory;
 
 // The icons of the menu's items, found from their command lines by a lookup that runs apart
@@ -26,7 +25,6 @@ public:
     ItemIcons(ApplicationIconLookup& lookup, Memory& memory, Clock& clock, int firstDelayMs,
               QObject* parent = nullptr);
     // With the desktop's services and the real time.
-    explicit ItemIcons(Desktop& desktop, int firstDelayMs = 0, QObject* parent = nullptr);
 
     // Looks up the icons that these command lines need and that are not known yet, also
     // those found missing before (an application may have been installed since).

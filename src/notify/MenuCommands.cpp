@@ -1,7 +1,7 @@
 #include "notify/MenuCommands.h"
 
 #include "platform/Dialogs.h"
-#include "platform/ProcessStarter.h"
+#include "platform/Processes.h"
 
 void MenuCommands::launch(int index) {
     const ItemSlot& slot = menu_.mnuItems[index];

@@ -12,10 +12,12 @@
 #include "platform/Desktop.h"
 
 TrayController::TrayController(const QIcon& icon, MenuModel& menu, Dialogs& dialogs,
-                               ProcessStarter& starter, Desktop& desktop, Clock& clock,
+                               ProcessStarter& starter, WindowSystem& windows, Notices& notices,
+                               Memory& memory, ApplicationIconLookup& iconLookup, Clock& clock,
                                const TrayFactory& makeTray, QObject* parent)
-    : QObject(parent), desktop_(desktop), menu_(menu), commands_(menu_, starter, dialogs) {
-    itemIcons_ = new ItemIcons(desktop_, desktop_, clock, ItemIcons::afterStartMs, this);
+    : QObject(parent), windows_(windows), notices_(notices), memory_(memory), menu_(menu),
+      commands_(menu_, starter, dialogs) {
+    itemIcons_ = new ItemIcons(iconLookup, memory_, clock, ItemIcons::afterStartMs, this);
     mnuMain_ = new PopupMenu(menu_, *itemIcons_);
     connect(mnuMain_, &PopupMenu::itemChosen, this, &TrayController::mnuItems_Click);
     connect(mnuMain_, &PopupMenu::startChosen, this, &TrayController::mnuStartItem_Click);
@@ -26,7 +28,7 @@ TrayController::TrayController(const QIcon& icon, MenuModel& menu, Dialogs& dial
     notifyIcon_ = new NotifyIcon(icon, makeTray, clock, this);
     connect(notifyIcon_, &NotifyIcon::clicked, this, &TrayController::picNotifier_MouseMove);
     connect(notifyIcon_, &NotifyIcon::unseen, this,
-            [this] { desktop_.notify(NotifyIcon::unseenSummary(), NotifyIcon::unseenText()); });
+            [this] { notices_.notify(NotifyIcon::unseenSummary(), NotifyIcon::unseenText()); });
     notifyIcon_->attachMenu(mnuMain_, offer_);
     // What drawing the menu left behind (its window's picture, the style's cached pictures,
     // freed heap pages) goes back once it has closed: the program sits idle between menus.
@@ -35,7 +37,7 @@ TrayController::TrayController(const QIcon& icon, MenuModel& menu, Dialogs& dial
             if (!mnuMain_->isVisible()) {
                 mnuMain_->releaseWindow();
                 QPixmapCache::clear();
-                desktop_.releaseFreeMemory();
+                memory_.releaseFreeMemory();
             }
         });
     });
@@ -71,12 +73,12 @@ void TrayController::offerMenuOrStandIn() {
 
 bool TrayController::bringWaitingWindow(const QString& activationToken) {
     if (QWidget* box = QApplication::activeModalWidget()) {
-        desktop_.bringToFront(box, activationToken);
+        windows_.bringToFront(box, activationToken);
         return true;
     }
     if (optionsShowing()) {
         // Also a minimised one, or one behind other windows.
-        desktop_.bringToFront(options_, activationToken);
+        windows_.bringToFront(options_, activationToken);
         return true;
     }
     return false;
@@ -133,8 +135,8 @@ void TrayController::popUpMenuOnRequest() {
 
 void TrayController::popUpAtPointer(std::optional<QPoint> press, std::function<QRect()> iconArea) {
     // Clicks reach the program only where the host does not draw the menu itself.
-    if (desktop_.canPopUpAtCursor())
-        mnuMain_->popUpFromIcon(press ? *press : desktop_.pointerPosition(), std::move(iconArea));
+    if (windows_.canPopUpAtCursor())
+        mnuMain_->popUpFromIcon(press ? *press : windows_.pointerPosition(), std::move(iconArea));
 }
 
 void TrayController::mnuItems_Click(int index) {

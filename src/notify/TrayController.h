@@ -12,7 +12,10 @@
 #include "platform/Tray.h"
 
 class Clock;
-class Desktop;
+class ApplicationIconLookup;
+class Memory;
+class Notices;
+class WindowSystem;
 class Dialogs;
 class ItemIcons;
 class NotifyIcon;
@@ -29,7 +32,8 @@ class TrayController : public QObject {
 public:
     // `menu`: the item store's slots and states, which outlive the tray.
     TrayController(const QIcon& icon, MenuModel& menu, Dialogs& dialogs, ProcessStarter& starter,
-                   Desktop& desktop, Clock& clock, const TrayFactory& makeTray,
+                   WindowSystem& windows, Notices& notices, Memory& memory,
+                   ApplicationIconLookup& iconLookup, Clock& clock, const TrayFactory& makeTray,
                    QObject* parent = nullptr);
     ~TrayController() override;
 
@@ -85,7 +89,9 @@ private:
     void mnuItems_Click(int index);
     void Chiudi();
 
-    Desktop& desktop_;
+    WindowSystem& windows_;
+    Notices& notices_;
+    Memory& memory_;
     MenuModel& menu_;
     MenuOffer offer_;
     MenuCommands commands_;

@@ -2,7 +2,7 @@
 
 #include "forms/ProgramIcon.h"
 #include "options/EntryList.h"
-#include "platform/WindowHints.h"
+#include "platform/WindowSystem.h"
 #include "ui_frmLanternwick.h"
 
 FrmLanternwick::FrmLanternwick(const ModLanternwick& mod, Dialogs& dialogs, WindowSystem& windows,

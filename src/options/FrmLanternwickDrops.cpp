@@ -12,9 +12,9 @@
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
 #include "options/ListEntry.h"
-#include "platform/CommandLine.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Processes.h"
 #include "ui_frmLanternwick.h"
 
 bool FrmLanternwick::takeDrop(bool onPathBox, QEvent* event) {

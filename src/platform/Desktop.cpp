@@ -1,11 +1,10 @@
 #include "platform/Desktop.h"
 
-#include "platform/ActivationToken.h"
-#include "platform/ApplicationIcons.h"
-#include "platform/DesktopNotification.h"
-#include "platform/FrameExtents.h"
-#include "platform/HeapPages.h"
-#include "platform/Volumes.h"
+#include "platform/Applications.h"
+#include "platform/Environment.h"
+#include "platform/Files.h"
+#include "platform/Notices.h"
+#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-#include "platform/ApplicationIcons.h"
-#include "platform/DroppedFile.h"
+#include "platform/Applications.h"
+#include "platform/Files.h"
 
 class QObject;
 class QWidget;
@@ -57,6 +57,8 @@ public:
     virtual QString volumeHolding(const QString& path) const = 0;
     // What a file dropped on a window is: an application's entry, a program, or neither.
     virtual DroppedFile droppedFile(const QString& path) const = 0;
+    // Which files of a folder are programs here.
+    virtual ProgramFiles programFiles() const = 0;
 };
 
 class Notices {
@@ -108,6 +110,7 @@ public:
     QString volumeHolding(const QString& path) const override;
     void notify(const QString& summary, const QString& text) override;
     DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
+    ProgramFiles programFiles() const override { return ::programFiles(); }
     void findApplicationIcons(const QStringList& commandLines, QObject* context,
                               IconsFound done) override;
     void releaseFreeMemory() override;

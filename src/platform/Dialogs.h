@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 // Modal boxes go through this service so that tests can script the user's answers.
@@ -17,4 +18,22 @@ public:
     // top-left corner in screen twips.
     virtual QString inputBox(const QString& prompt, const QString& title,
                              const QString& defaultText, int leftTwips, int topTwips) = 0;
+};
+
+// The program's message and input boxes.
+class QtDialogs : public Dialogs {
+public:
+    QtDialogs(int pixelTwipsX, int pixelTwipsY) : twipsX_(pixelTwipsX), twipsY_(pixelTwipsY) {}
+
+    Answer messageBox(const QString& text, const QString& title, Icon icon,
+                      Buttons buttons) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     int leftTwips, int topTwips) override;
+
+private:
+    static QPoint framePlace(const QPoint& frameTopLeft);
+    static int widthForTitle(const QString& title);
+
+    int twipsX_;
+    int twipsY_;
 };

@@ -45,3 +45,7 @@ void neverRestartedBySession() {
 }
 
 } // namespace Environment
+
+void quitEventLoop() {
+    QCoreApplication::quit();
+}

@@ -2,7 +2,7 @@
 
 #include "ReadMeCheck.h"
 #include "core/DocumentationSum.h"
-#include "platform/FileAccess.h"
+#include "platform/Files.h"
 
 DocumentationCheck DocumentationCheck::shipped() {
     return {DocumentationSum::Seed, DocumentationSum::Modulus, ReadMeLength, ReadMeSum};

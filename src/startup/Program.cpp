@@ -9,7 +9,7 @@
 #include "notify/TrayController.h"
 #include "options/FrmLanternwick.h"
 #include "platform/Desktop.h"
-#include "platform/Residence.h"
+#include "platform/Environment.h"
 #include "startup/AutoStart.h"
 #include "startup/Documentation.h"
 #include "startup/Switches.h"
@@ -99,10 +99,12 @@ void Program::startOnRequest() {
 void Program::loadWindows() {
     store = std::make_unique<ItemStore>(mod, dialogs_);
     // The tray (the icon, the menu) comes first, then the windows it opens.
-    tray = std::make_unique<TrayController>(programIcon(), store->menu(), dialogs_, starter_,
-                                            desktop_, clock_, makeTray_);
+    tray =
+        std::make_unique<TrayController>(programIcon(), store->menu(), dialogs_, starter_, desktop_,
+                                         desktop_, desktop_, desktop_, clock_, makeTray_);
     frmLanternwick = std::make_unique<FrmLanternwick>(mod, dialogs_, desktop_, desktop_, desktop_);
-    frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon(), dialogs_, desktop_);
+    frmAbout = std::make_unique<FrmAbout>(frmLanternwick->windowIcon(), dialogs_, desktop_,
+                                          desktop_, desktop_);
     frmBrowse = std::make_unique<FrmBrowse>(mod.AppFolder, desktop_);
 
     tray->setOptionsWindow(frmLanternwick.get());

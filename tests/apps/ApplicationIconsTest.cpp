@@ -10,6 +10,7 @@
 #include "FakeDesktop.h"
 #include "InstalledApplications.h"
 #include "TempFolder.h"
+#include "core/Clock.h"
 #include "notify/ItemIcons.h"
 #include "notify/PopupMenu.h"
 #include "tray/DBusMenuExporter.h"
@@ -40,7 +41,7 @@ protected:
 TEST_P(IconLookup, FindsTheApplicationThatTheCommandLineStarts) {
     const LookupCase& c = GetParam();
     FakeDesktop desktop;
-    ItemIcons icons(desktop);
+    ItemIcons icons(desktop, desktop, Clock::system(), 0);
     QSignalSpy found(&icons, &ItemIcons::changed);
     const QString line = QString(c.commandLine)
                              .replace(QLatin1String("{bin}"), installed->bin.path())
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(IconLookup, TheExportedMenuNamesATheIconFromTheTheme) {
     MenuModel model;
     FakeDesktop desktop;
-    ItemIcons icons(desktop);
+    ItemIcons icons(desktop, desktop, Clock::system(), 0);
     PopupMenu menu(model, icons);
     DBusMenuExporter exporter;
     exporter.setMenu(&menu, menu.entries());

@@ -6,7 +6,7 @@
 #include "QtPrinters.h"
 
 #include "InstalledApplications.h"
-#include "platform/ProcessStarter.h"
+#include "platform/Processes.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "TempFolder.h"
 #include "database/DatabaseFormat.h"
 #include "notify/MenuCommands.h"
-#include "platform/ProcessStarter.h"
-#include "platform/Volumes.h"
+#include "platform/Files.h"
+#include "platform/Processes.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Recorder.h"
 #include "TempFolder.h"
 #include "database/DatabaseFormat.h"
-#include "platform/LocalText.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "platform/ApplicationIcons.h"
+#include "platform/Applications.h"
 #include "platform/Desktop.h"
 
 // A screen of the test's chosen size and a clipboard that remembers what it was given.
@@ -54,6 +54,8 @@ struct FakeDesktop : Desktop {
     }
     // Dropped files are the test's real files, read as the program reads them.
     DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
+    // The system's own rule for program files.
+    ProgramFiles programFiles() const override { return ::programFiles(); }
     // The installed applications as the program finds them (with the test's folders), unless
     // a test scripts them by key. Answers come after the request, or when the test releases
     // them while `holdLookups` is set.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Residence.h"
+#include "platform/Environment.h"
 
 // A residence whose answer the test sets: resident, or another copy from the folder runs.
 struct FakeResidence : Residence {

@@ -1,6 +1,6 @@
 #include "Recorder.h"
 
-#include "platform/LocalText.h"
+#include "platform/Files.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "platform/ProcessStarter.h"
+#include "platform/Processes.h"
 
 // Remembers every command line it is asked to start; those in `failing` fail.
 class RecordingStarter : public ProcessStarter {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "QtPrinters.h"
-#include "platform/LocalText.h"
+#include "platform/Files.h"
 
 namespace {
 

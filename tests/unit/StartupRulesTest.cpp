@@ -6,7 +6,6 @@
 #include "core/TextRules.h"
 #include "core/Version.h"
 #include "forms/FormScale.h"
-#include "platform/BuildPlatform.h"
 #include "platform/Environment.h"
 #include "startup/Program.h"
 #include "startup/Switches.h"

@@ -9,9 +9,8 @@
 #include "Recorder.h"
 #include "TempFolder.h"
 #include "notify/MenuCommands.h"
-#include "platform/CommandLine.h"
-#include "platform/LocalText.h"
-#include "platform/ProcessStarter.h"
+#include "platform/Files.h"
+#include "platform/Processes.h"
 
 TEST(SystemProcessStarter, ArgumentsArriveWholeAndInOrderWithQuoting) {
     Recorder recorder;

@@ -42,7 +42,7 @@ void activate(QWidget* window) {
 struct AboutWindow : ::testing::Test {
     FakeDialogs dialogs;
     FakeDesktop desktop;
-    FrmAbout about{QIcon(), dialogs, desktop};
+    FrmAbout about{QIcon(), dialogs, desktop, desktop, desktop};
 
     QString selected() {
         return about.documentation().mid(about.selectionStart(), about.selectionLength());
@@ -96,7 +96,7 @@ TEST(AboutLayout, AddressesFollowTheirLabelsInsideTheFrameAtEveryFontSize) {
         SCOPED_TRACE(growth);
         FakeDialogs dialogs;
         FakeDesktop desktop;
-        FrmAbout about{QIcon(), dialogs, desktop};
+        FrmAbout about{QIcon(), dialogs, desktop, desktop, desktop};
         QFont font = about.font();
         font.setPointSizeF(font.pointSizeF() * growth);
         about.setFont(font);
@@ -152,7 +152,7 @@ TEST_F(AboutWindow, TheShippedDocumentationSelectsItsTableOfContents) {
     about.setDocumentation(LoadDocumentation(builtFolder(), DocumentationCheck::shipped()));
     activate(&about);
     EXPECT_EQ(selected(), QStringLiteral("0. Table of Contents"));
-    FrmAbout failed(QIcon(), dialogs, desktop);
+    FrmAbout failed(QIcon(), dialogs, desktop, desktop, desktop);
     const QString error = documentationErrorText(QStringLiteral("/x/"), LwError::corrupted());
     failed.setDocumentation(error);
     activate(&failed);

@@ -71,7 +71,7 @@ TEST(AccessibleNames, EveryControlOfTheThreeWindowsHasTheNameAUserWouldHear) {
 
     FakeDialogs dialogs;
     FakeDesktop desktop;
-    FrmAbout about(QIcon(), dialogs, desktop);
+    FrmAbout about(QIcon(), dialogs, desktop, desktop, desktop);
     about.show();
     expectNames(about, {{"txtReadMe", "Documentation"},
                         {"imgVutro", "A lantern on a hill at night"},
@@ -145,7 +145,7 @@ TEST(AccessibleNames, TheMenuReadsItsShownEntriesWithTheItemsMarks) {
 TEST(AccessibleNames, TheKeyboardCopiesAboutsAddresses) {
     FakeDialogs dialogs;
     FakeDesktop desktop;
-    FrmAbout about(QIcon(), dialogs, desktop);
+    FrmAbout about(QIcon(), dialogs, desktop, desktop, desktop);
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
     for (const auto& [name, key] :

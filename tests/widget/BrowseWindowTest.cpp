@@ -21,7 +21,7 @@
 #include "notify/PopupMenu.h"
 #include "options/EntryList.h"
 #include "options/FrmLanternwick.h"
-#include "platform/CommandLine.h"
+#include "platform/Processes.h"
 #include "startup/Program.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "notify/PopupMenu.h"
 #include "options/EntryList.h"
 #include "options/ListEntry.h"
-#include "platform/CommandLine.h"
+#include "platform/Processes.h"
 
 namespace {
 

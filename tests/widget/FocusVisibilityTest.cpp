@@ -99,7 +99,7 @@ TEST_P(Focus, TheFocusedControlOfEachWindowIsMarkedAtThreeToOneFromTheFirstShow)
     }
     FakeDialogs dialogs;
     FakeDesktop desktop;
-    FrmAbout about(QIcon(), dialogs, desktop);
+    FrmAbout about(QIcon(), dialogs, desktop, desktop, desktop);
     about.show();
     // Shown, the text has the focus: marked before any key was pressed.
     ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
@@ -118,7 +118,7 @@ TEST_P(Focus, TheFocusedControlOfEachWindowIsMarkedAtThreeToOneFromTheFirstShow)
 TEST_P(Focus, AboutsAddressesReadAtTextContrast) {
     FakeDialogs dialogs;
     FakeDesktop desktop;
-    FrmAbout about(QIcon(), dialogs, desktop);
+    FrmAbout about(QIcon(), dialogs, desktop, desktop, desktop);
     about.show();
     for (const char* name : {"lblURL", "lbleMail"}) {
         SCOPED_TRACE(name);

@@ -20,7 +20,7 @@
 #include "notify/PopupMenu.h"
 #include "notify/TrayController.h"
 #include "options/FrmLanternwick.h"
-#include "platform/TrayIcon.h"
+#include "platform/Tray.h"
 #include "startup/Program.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "TempFolder.h"
 #include "about/FrmAbout.h"
 #include "browse/FrmBrowse.h"
+#include "core/Clock.h"
 #include "database/DatabaseFormat.h"
 #include "notify/ItemIcons.h"
 #include "notify/NotifyIcon.h"
@@ -215,7 +216,7 @@ TEST_F(ProgramFixture, ThePopUpMenuHasItsEntriesInOrderAndChoosingKeepsTheMark) 
 TEST(PopupMenuStates, AnEmptyMenuShowsOnlyTheCommands) {
     MenuModel model;
     FakeDesktop desktop;
-    ItemIcons icons(desktop);
+    ItemIcons icons(desktop, desktop, Clock::system(), 0);
     PopupMenu menu(model, icons);
     int shown = 0;
     for (QAction* a : menu.actions())

@@ -8,7 +8,7 @@
 
 #include "QtPrinters.h"
 
-#include "platform/QtDialogs.h"
+#include "platform/Dialogs.h"
 
 namespace {
 

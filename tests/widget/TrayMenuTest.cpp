@@ -11,7 +11,7 @@
 #include "notify/NotifyIcon.h"
 #include "notify/PopupMenu.h"
 #include "notify/TrayController.h"
-#include "platform/PressPlace.h"
+#include "platform/WindowSystem.h"
 #include "tray/DBusMenuExporter.h"
 #include "tray/StatusNotifierItem.h"
 

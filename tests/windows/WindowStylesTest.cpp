@@ -40,7 +40,7 @@ void expectToolWindow(QWidget* window, const char* name) {
 TEST_F(MainWindowFixture, TheThreeWindowsAreToolWindowsWithoutTaskbarButtons) {
     FakeDialogs aboutDialogs;
     FakeDesktop aboutDesktop;
-    FrmAbout about{QIcon(), aboutDialogs, aboutDesktop};
+    FrmAbout about{QIcon(), aboutDialogs, aboutDesktop, aboutDesktop, aboutDesktop};
     FrmBrowse browse{folder.path(), desktop};
     expectToolWindow(&window, "Options");
     expectToolWindow(&about, "About");

@@ -16,10 +16,8 @@
 #include "database/DatabaseFormat.h"
 #include "items/ItemStore.h"
 #include "notify/MenuCommands.h"
-#include "platform/CommandLine.h"
-#include "platform/LocalText.h"
-#include "platform/ProcessStarter.h"
-#include "platform/Volumes.h"
+#include "platform/Files.h"
+#include "platform/Processes.h"
 #include "startup/Program.h"
 
 struct FolderCase {

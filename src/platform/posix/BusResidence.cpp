@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "platform/ProcessFile.h"
+#include "platform/Processes.h"
 #include "platform/posix/SessionBus.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <QDBusContext>
 #include <optional>
 
-#include "platform/Residence.h"
+#include "platform/Environment.h"
 
 // Through a name on the session bus, one for each folder: the bus gives it to exactly one of
 // two copies that start at the same moment, and takes it back when its owner ends in any

@@ -1,12 +1,14 @@
 #include "platform/Environment.h"
 
-#include "platform/LocalText.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
+#include <QtGlobal>
 #include <climits>
+#include <malloc.h>
 #include <unistd.h>
+
+#include "platform/Files.h"
 
 namespace Environment {
 
@@ -53,3 +55,18 @@ QString programFolder() {
 }
 
 } // namespace Environment
+
+QString buildPlatformText() {
+    const QString bits = QString::number(QT_POINTER_SIZE * 8) + QStringLiteral("bit ");
+#if defined(Q_OS_LINUX)
+    return bits + QStringLiteral("Linux");
+#elif defined(Q_OS_MACOS)
+    return bits + QStringLiteral("macOS");
+#else
+    return bits + QStringLiteral("Unix");
+#endif
+}
+
+void returnFreeHeapPages() {
+    malloc_trim(0); // glibc keeps freed pages inside its heap
+}

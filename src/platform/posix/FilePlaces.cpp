@@ -1,7 +1,6 @@
 #include "platform/posix/FilePlaces.h"
 
-#include "platform/LocalText.h"
-#include "platform/OsError.h"
+#include "platform/Files.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include <QLibrary>
 
-#include "platform/FileAccess.h"
+#include "platform/Files.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "platform/posix/InPlaceSave.h"
 
-#include "platform/LocalText.h"
-#include "platform/OsError.h"
+#include "platform/Files.h"
 
 #include <QByteArrayList>
 #include <QCryptographicHash>

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "core/Error.h"
-#include "platform/FileAccess.h"
+#include "platform/Files.h"
 #include "platform/posix/FilePlaces.h"
 
 // A file written in place has no old copy on disk to fall back on: the old content is kept

@@ -1,7 +1,0 @@
-#pragma once
-
-#include <QString>
-
-// A notice in the desktop's own notification bubble, where the desktop has one; nobody waits
-// for it to be shown.
-void showDesktopNotification(const QString& summary, const QString& text);

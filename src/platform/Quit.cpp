@@ -1,7 +1,0 @@
-#include "platform/Quit.h"
-
-#include <QCoreApplication>
-
-void quitEventLoop() {
-    QCoreApplication::quit();
-}

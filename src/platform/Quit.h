@@ -1,4 +1,0 @@
-#pragma once
-
-// Ends the running event loop; the program then leaves main().
-void quitEventLoop();

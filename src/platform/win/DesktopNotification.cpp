@@ -1,5 +1,0 @@
-#include "platform/DesktopNotification.h"
-
-void showDesktopNotification(const QString&, const QString&) {
-    // The shell's notification area is always there: the notice is never needed on Windows.
-}

@@ -1,7 +1,0 @@
-#include "platform/OsError.h"
-
-#include <cerrno>
-
-bool OsError::isDiskFull(int e) {
-    return e == ENOSPC;
-}

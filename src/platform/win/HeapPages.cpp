@@ -1,7 +1,0 @@
-#include "platform/HeapPages.h"
-
-#include <malloc.h>
-
-void returnFreeHeapPages() {
-    _heapmin();
-}

@@ -1,7 +1,0 @@
-#include "platform/ProgramFiles.h"
-
-ProgramFiles programFiles() {
-    return {{QStringLiteral("*.exe"), QStringLiteral("*.com"), QStringLiteral("*.bat"),
-             QStringLiteral("*.cmd")},
-            false};
-}

@@ -1,5 +1,0 @@
-#include "platform/RootFolder.h"
-
-QString shortestProgramFolder() {
-    return QStringLiteral("C:\\");
-}
