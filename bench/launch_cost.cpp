@@ -11,7 +11,7 @@
 
 #include "notify/MenuCommands.h"
 #include "platform/Dialogs.h"
-#include "platform/ProcessStarter.h"
+#include "platform/Processes.h"
 
 namespace {
 

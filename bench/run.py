@@ -19,7 +19,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-bench")
-ICON = os.path.join(ROOT, "src", "windows", "lanternwick-32.png")
+ICON = os.path.join(ROOT, "src", "forms", "lanternwick-32.png")
 started = []
 
 
@@ -108,7 +108,7 @@ def installed_applications():
         with open(os.path.join(data, "applications", f"lw-bench-{k}.desktop"), "w") as f:
             f.write(f"[Desktop Entry]\nType=Application\nName=Bench {k}\nExec={program}\n"
                     f"Icon=lw-bench-{k}\n")
-        shutil.copy2(os.path.join(ROOT, "src", "windows", "lanternwick-48.png"),
+        shutil.copy2(os.path.join(ROOT, "src", "forms", "lanternwick-48.png"),
                      os.path.join(data, "icons", "hicolor", "48x48", "apps", f"lw-bench-{k}.png"))
         programs.append(program)
     return data, programs
@@ -167,7 +167,11 @@ def menu_with_icons(env, panel, runs, clicks):
     after_menus = {k: [] for k in candidates}
     # Another Qt program runs beside them, as on any desktop: Qt's libraries are then shared,
     # and private memory is what each program adds of its own.
+    alone = children(env, panel)
     neighbour = spawn([os.path.join(BUILD, "bench", "bare_tray")], env)
+    # Docked before the first candidate starts: its icon would otherwise be taken for theirs.
+    if not wait_for(lambda: len(children(env, panel)) > len(alone)):
+        raise SystemExit("the neighbour never docked")
     for _ in range(runs):
         for name, cmd in candidates.items():
             before = children(env, panel)

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include "core/Version.h"
+#include "forms/AccessKeys.h"
 #include "forms/FocusRing.h"
 #include "forms/FormScale.h"
 #include "forms/Legibility.h"
@@ -96,6 +97,7 @@ void FrmAbout::build() {
         address->setAccessibleDescription(address->toolTip().trimmed());
     }
     FocusRing::keepVisible(this);
+    AccessKeys::pressAtOnce(this);
     QPalette box = ui_->txtReadMe->palette();
     box.setColor(QPalette::Base, palette().color(QPalette::Button));
     // The selection stays visible when the box has no focus.

@@ -13,12 +13,12 @@
 
 #include "browse/SplitPath.h"
 #include "core/TextRules.h"
+#include "forms/AccessKeys.h"
 #include "forms/FocusRing.h"
 #include "forms/FormScale.h"
 #include "forms/Labels.h"
 #include "forms/Legibility.h"
 #include "platform/Desktop.h"
-#include "platform/Files.h"
 #include "platform/Processes.h"
 #include "platform/WindowSystem.h"
 #include "ui_frmBrowse.h"
@@ -54,8 +54,9 @@ void FrmBrowse::build() {
     ui_ = std::make_unique<Ui::frmBrowse>();
     ui_->setupUi(this);
     FocusRing::keepVisible(this);
+    AccessKeys::pressAtOnce(this);
     // A folder of 100,000 files is one list of names shown on demand, not a widget apiece.
-    files_ = new FileNameModel(this);
+    files_ = new FileNameModel(fileSystem_, this);
     ui_->filBrowse->setModel(files_);
     Legibility::keepSelectionVisible(ui_->dirBrowse);
     Legibility::keepSelectionVisible(ui_->filBrowse);
@@ -149,8 +150,7 @@ void FrmBrowse::fillFolderList() {
     }
     const int current = list->count() - 1;
     const QDir here(folder_);
-    for (const QString& sub :
-         here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString& sub : fileSystem_.subfolders(folder_)) {
         auto* item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + sub, list);
         item->setData(PathRole, QDir::toNativeSeparators(here.filePath(sub)));
     }
@@ -195,13 +195,10 @@ QStringList FrmBrowse::files() const {
 void FrmBrowse::fillFileList() {
     if (!ui_)
         return;
-    QDir::Filters filters = QDir::Files;
-    if (executablesOnly_)
-        filters |= QDir::Executable;
     if (fileFolder_.isEmpty())
         files_->clear();
     else
-        files_->list(fileFolder_, patterns_, filters);
+        files_->list(fileFolder_, patterns_, executablesOnly_);
 }
 
 void FrmBrowse::showEvent(QShowEvent* event) {

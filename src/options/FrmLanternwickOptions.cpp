@@ -8,6 +8,7 @@
 
 #include "core/ModLanternwick.h"
 #include "core/TextRules.h"
+#include "forms/AccessKeys.h"
 #include "forms/FocusRing.h"
 #include "forms/FormScale.h"
 #include "forms/Labels.h"
@@ -38,6 +39,7 @@ void FrmLanternwick::build() {
     FormScale::fitToFont(this);
     Labels::onlyMoveFocus(this);
     FocusRing::keepVisible(this);
+    AccessKeys::pressAtOnce(this);
     Labels::nameTheirControls(this);
     setFixedSize(size());
     ui_->lstItems->setUniformItemSizes(true);

@@ -1,7 +1,6 @@
 #include "platform/Applications.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QIcon>
 #include <QRegularExpression>
@@ -137,8 +136,9 @@ QString commandLineFromExec(const QString& exec, bool inTerminal) {
 namespace ThemeFiles {
 namespace {
 
-const QStringList pictures = {QStringLiteral("*.png"), QStringLiteral("*.svg"),
-                              QStringLiteral("*.svgz"), QStringLiteral("*.xpm")};
+// The picture types Qt's icon themes are made of.
+const QLatin1String pictures[] = {QLatin1String(".png"), QLatin1String(".svg"),
+                                  QLatin1String(".svgz"), QLatin1String(".xpm")};
 
 // The themes Qt looks in: the desktop's, the ones it inherits from, the fallback and hicolor.
 QStringList themeChain() {
@@ -165,16 +165,19 @@ QStringList themeChain() {
 }
 
 // Picture names of anything but a regular file: FIFOs, sockets, devices, dangling links and
-// links to any of those (QDir::System without QDir::Files lists exactly these).
-void collect(const QString& folder, QDirIterator::IteratorFlags flags, QSet<QString>* names) {
-    if (!QFileInfo(folder).isDir())
-        return;
-    QDirIterator it(folder, pictures, QDir::System | QDir::Hidden, flags);
-    while (it.hasNext()) {
-        it.next();
-        names->insert(it.fileInfo().completeBaseName());
-    }
+// links to any of those. Matched by their type's ending, without regard to case, as QDir
+// matches "*.png".
+void collect(const QString& folder, bool subfolders, QSet<QString>* names) {
+    listSystemEntries(folder, subfolders, [names](QStringView name) {
+        for (QLatin1String ending : pictures) {
+            if (name.size() > ending.size() && name.endsWith(ending, Qt::CaseInsensitive)) {
+                names->insert(name.left(name.lastIndexOf(QLatin1Char('.'))).toString());
+                return;
+            }
+        }
+    });
 }
+
 
 } // namespace
 
@@ -185,10 +188,10 @@ QSet<QString> namesOfUnreadableFiles() {
         if (base.startsWith(QLatin1Char(':')))
             continue; // the program's own resources
         for (const QString& theme : chain)
-            collect(base + QLatin1Char('/') + theme, QDirIterator::Subdirectories, &names);
+            collect(base + QLatin1Char('/') + theme, true, &names);
     }
     for (const QString& folder : QIcon::fallbackSearchPaths())
-        collect(folder, QDirIterator::NoIteratorFlags, &names);
+        collect(folder, false, &names);
     return names;
 }
 

@@ -59,6 +59,11 @@ public:
     virtual DroppedFile droppedFile(const QString& path) const = 0;
     // Which files of a folder are programs here.
     virtual ProgramFiles programFiles() const = 0;
+    // A folder's files and subfolders, as the Browse window lists them (see listFiles and
+    // subfolderNames).
+    virtual void listFiles(const QString& folder, const QStringList& patterns, bool executablesOnly,
+                           const std::function<bool(QStringView name)>& take) const = 0;
+    virtual QStringList subfolders(const QString& folder) const = 0;
 };
 
 class Notices {
@@ -111,6 +116,13 @@ public:
     void notify(const QString& summary, const QString& text) override;
     DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
     ProgramFiles programFiles() const override { return ::programFiles(); }
+    void listFiles(const QString& folder, const QStringList& patterns, bool executablesOnly,
+                   const std::function<bool(QStringView name)>& take) const override {
+        ::listFiles(folder, patterns, executablesOnly, take);
+    }
+    QStringList subfolders(const QString& folder) const override {
+        return subfolderNames(folder);
+    }
     void findApplicationIcons(const QStringList& commandLines, QObject* context,
                               IconsFound done) override;
     void releaseFreeMemory() override;

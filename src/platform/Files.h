@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QByteArray>
 #include <QString>
 #include <QByteArrayView>
@@ -106,6 +107,27 @@ struct ProgramFiles {
     bool executablesOnly = false;
 };
 ProgramFiles programFiles();
+
+// Hands each file of the folder whose name matches one of the patterns (wildcards, without
+// regard to case) to `take`, in the folder's own order, as QDir lists QDir::Files: no folder,
+// no hidden file, no link that leads nowhere; with `executablesOnly` only the files that the
+// user may run. Stops where `take` answers false. Reads the folder once, with no more asked of
+// each file than those rules need: a folder of a hundred thousand programs is listed in the
+// time the system takes to name them.
+void listFiles(const QString& folder, const QStringList& patterns, bool executablesOnly,
+               const std::function<bool(QStringView name)>& take);
+
+// The names of the folder's subfolders (and links to folders), as QDir::Dirs lists them
+// without "." and ".." or hidden ones, by name without regard to case. Asks nothing of the
+// files beside them, however many there are.
+QStringList subfolderNames(const QString& folder);
+
+// Hands `take` the name of each entry of the folder, hidden ones too, that is neither a
+// regular file nor a folder (a FIFO, a socket, a device, a link that leads nowhere or to one of
+// those: what QDir::System lists), with `subfolders` also of the folders below it (links to
+// folders are not followed).
+void listSystemEntries(const QString& folder, bool subfolders,
+                       const std::function<void(QStringView name)>& take);
 
 // The shortest folder a program can sit in, as the database header names it ("/" or "C:\").
 QString shortestProgramFolder();

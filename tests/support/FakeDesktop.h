@@ -56,6 +56,13 @@ struct FakeDesktop : Desktop {
     DroppedFile droppedFile(const QString& path) const override { return readDroppedFile(path); }
     // The system's own rule for program files.
     ProgramFiles programFiles() const override { return ::programFiles(); }
+    void listFiles(const QString& folder, const QStringList& patterns, bool executablesOnly,
+                   const std::function<bool(QStringView name)>& take) const override {
+        ::listFiles(folder, patterns, executablesOnly, take);
+    }
+    QStringList subfolders(const QString& folder) const override {
+        return subfolderNames(folder);
+    }
     // The installed applications as the program finds them (with the test's folders), unless
     // a test scripts them by key. Answers come after the request, or when the test releases
     // them while `holdLookups` is set.

@@ -518,3 +518,19 @@ TEST_F(OptionsWindow, ThePathLabelsKeyMovesToBrowseWithoutPressingIt) {
     // Qt presses a button at once and lets it go a moment later, then it opens Browse.
     EXPECT_FALSE(ui.cmdBrowse->isDown()) << "the key pressed Browse";
 }
+
+// A button's access key presses it at once, as on Windows and GTK: the user waits for nothing
+// between the key and what the button does (Qt would hold it down for a tenth of a second).
+TEST_F(OptionsWindow, AnAccessKeyPressesItsButtonAtOnce) {
+    put(0, QStringLiteral("One"), QStringLiteral("one"));
+    put(1, QStringLiteral("Two"), QStringLiteral("two"));
+    open();
+    selectOnly({0});
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_S, Qt::AltModifier); // "&Select All", no event loop after
+    EXPECT_EQ(ui.lblInfo->text(), QStringLiteral("[Selected: 2/2]"));
+    EXPECT_FALSE(ui.cmdSelectAll->isDown());
+    QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier); // "&Cancel"
+    EXPECT_FALSE(window.isVisible());
+}

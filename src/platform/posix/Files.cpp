@@ -1,8 +1,11 @@
 #include "platform/Files.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -546,6 +549,124 @@ QString holding(const QString& path) {
 // Programs here carry no extension: they are the files one may execute.
 ProgramFiles programFiles() {
     return {{QStringLiteral("*")}, true};
+}
+
+void listFiles(const QString& folder, const QStringList& patterns, bool executablesOnly,
+               const std::function<bool(QStringView name)>& take) {
+    // As QDir matches names: shell wildcards without regard to case, "*" taking everything.
+    QList<QRegularExpression> matchers;
+    if (!patterns.contains(QStringLiteral("*"))) {
+        for (const QString& pattern : patterns)
+            matchers << QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
+    }
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.') // hidden, and the folder itself and its parent
+            continue;
+        // The kind the folder records; a link (or a file system that records none) is asked
+        // where it leads.
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            file = ::fstatat(fd, raw, &st, 0) == 0 && S_ISREG(st.st_mode);
+        }
+        if (!file || (executablesOnly && ::faccessat(fd, raw, X_OK, 0) != 0))
+            continue;
+        const QString name = QFile::decodeName(raw);
+        if (!matchers.isEmpty() &&
+            std::none_of(matchers.cbegin(), matchers.cend(), [&](const QRegularExpression& m) {
+                return m.match(name).hasMatch();
+            }))
+            continue;
+        if (!take(name))
+            break;
+    }
+    ::closedir(dir);
+}
+
+QStringList subfolderNames(const QString& folder) {
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.')
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            isFolder = ::fstatat(fd, raw, &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
+        if (isFolder)
+            names << QFile::decodeName(raw);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+
+namespace {
+
+// Below a folder opened as `fd`, which this takes over; `depth` keeps a tree that some
+// mount makes endless from holding the program.
+void listSystemEntriesAt(int fd, bool subfolders, int depth,
+                         const std::function<void(QStringView name)>& take) {
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0)
+            continue;
+        unsigned char type = entry->d_type;
+        struct stat st;
+        if (type == DT_UNKNOWN) {
+            if (::fstatat(::dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode)   ? DT_DIR
+                   : S_ISREG(st.st_mode) ? DT_REG
+                   : S_ISLNK(st.st_mode) ? DT_LNK
+                                         : DT_FIFO;
+        }
+        if (type == DT_DIR) {
+            if (subfolders && depth < 64) {
+                const int sub = ::openat(::dirfd(dir), raw,
+                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                if (sub >= 0)
+                    listSystemEntriesAt(sub, true, depth + 1, take);
+            }
+            continue;
+        }
+        if (type == DT_REG)
+            continue;
+        // A link counts by where it leads: nowhere, or to no file and no folder.
+        if (type == DT_LNK && ::fstatat(::dirfd(dir), raw, &st, 0) == 0 &&
+            (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)))
+            continue;
+        take(QFile::decodeName(raw));
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+void listSystemEntries(const QString& folder, bool subfolders,
+                       const std::function<void(QStringView name)>& take) {
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+        listSystemEntriesAt(fd, subfolders, 0, take);
 }
 
 QString shortestProgramFolder() {

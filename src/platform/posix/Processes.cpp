@@ -1,7 +1,6 @@
 #include "platform/Processes.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
 #include <cstring>
@@ -26,6 +25,25 @@ extern char** environ;
 
 namespace {
 
+bool asciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+bool asciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A URL's scheme and its colon: a letter, then one or more letters, digits, "+", "." or "-".
+bool startsWithScheme(const QString& word) {
+    const qsizetype colon = word.indexOf(QLatin1Char(':'));
+    if (colon < 2 || !asciiLetter(word.front()))
+        return false;
+    return std::all_of(word.begin() + 1, word.begin() + colon, [](QChar c) {
+        return asciiLetter(c) || asciiDigit(c) || c == QLatin1Char('+') || c == QLatin1Char('.') ||
+               c == QLatin1Char('-');
+    });
+}
+
 // A command line that is one URL, or one existing document or folder (a file that is no
 // program): the desktop's default application for it opens it, as the desktop's own launchers
 // do. Anything else is started as a program (and a missing one fails as such).
@@ -34,8 +52,7 @@ std::optional<QString> openableUri(const QStringList& words) {
         return std::nullopt;
     const QString& word = words.first();
     // A scheme of two letters or more: "C:" is a drive, never a URL.
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
-    if (scheme.match(word).hasMatch())
+    if (startsWithScheme(word))
         return QUrl(word, QUrl::StrictMode).isValid() ? std::optional(word) : std::nullopt;
     if (!word.contains(QLatin1Char('/')))
         return std::nullopt; // a program looked up in PATH
@@ -174,8 +191,12 @@ void ChildReaper::sweep() {
 }
 
 QString quoteForCommandLine(const QString& path) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:@%=-]+$"));
-    if (plain.match(path).hasMatch())
+    // Characters no shell reads as anything but themselves need no quotes.
+    const bool plain = !path.isEmpty() && std::all_of(path.begin(), path.end(), [](QChar c) {
+        return asciiLetter(c) || asciiDigit(c) ||
+               QStringView(u"_./+,:@%=-").contains(c);
+    });
+    if (plain)
         return path;
     gchar* quoted = g_shell_quote(LocalText::encode(path).constData());
     const QString result = LocalText::decode(quoted);

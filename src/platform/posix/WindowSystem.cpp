@@ -3,7 +3,6 @@
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -241,10 +240,14 @@ bool activateWithToken(QWidget* window, const QString& token) {
         window->activateWindow();
         return true;
     }
-    static const QRegularExpression time(QStringLiteral("_TIME(\\d+)$"));
-    const QRegularExpressionMatch match = time.match(token);
-    return QGuiApplication::platformName() == QLatin1String("xcb") && match.hasMatch() &&
-           activateOnX11(window, match.captured(1).toUInt());
+    // "..._TIME<digits>" at the end.
+    const qsizetype at = token.lastIndexOf(QLatin1String("_TIME"));
+    const QStringView digits = at < 0 ? QStringView() : QStringView(token).mid(at + 5);
+    const bool timed = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    return QGuiApplication::platformName() == QLatin1String("xcb") && timed &&
+           activateOnX11(window, digits.toUInt());
 }
 
 LaunchNotice announceLaunch(const QString& program) {

@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -141,6 +142,32 @@ ProgramFiles programFiles() {
     return {{QStringLiteral("*.exe"), QStringLiteral("*.com"), QStringLiteral("*.bat"),
              QStringLiteral("*.cmd")},
             false};
+}
+
+void listFiles(const QString& folder, const QStringList& patterns, bool executablesOnly,
+               const std::function<bool(QStringView name)>& take) {
+    QDir::Filters filters = QDir::Files;
+    if (executablesOnly)
+        filters |= QDir::Executable;
+    for (QDirIterator it(folder, patterns, filters); it.hasNext();) {
+        it.next();
+        if (!take(it.fileName()))
+            break;
+    }
+}
+
+QStringList subfolderNames(const QString& folder) {
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+void listSystemEntries(const QString& folder, bool subfolders,
+                       const std::function<void(QStringView name)>& take) {
+    for (QDirIterator it(folder, QDir::System | QDir::Hidden,
+                         subfolders ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+         it.hasNext();) {
+        it.next();
+        take(it.fileName());
+    }
 }
 
 QString shortestProgramFolder() {
