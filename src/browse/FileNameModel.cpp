@@ -3,11 +3,11 @@
 #include "platform/Desktop.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
-void FileNameModel::list(const QString& folder, const QStringList& patterns,
-                         bool executablesOnly) {
+void FileNameModel::list(const QString& folder, const QStringList& patterns, bool executablesOnly) {
     beginResetModel();
     characters_.clear();
     start_.clear();
@@ -32,26 +32,38 @@ void FileNameModel::list(const QString& folder, const QStringList& patterns,
 void FileNameModel::sortWithoutRegardToCase() {
     // Without regard to case first; names that differ only in case keep one fixed order.
     // The names are folded once, all together, rather than at every one of the sort's
-    // comparisons; folding that changed a name's length (no simple folding does) would
-    // misplace the views, so the comparisons then fold for themselves.
-    const QString folded = characters_.toCaseFolded();
+    // comparisons, and kept high byte first, so that comparing two is one memcmp; folding
+    // that changed a name's length (no simple folding does) would misplace the keys, so the
+    // comparisons then fold for themselves.
     const char16_t* const names = reinterpret_cast<const char16_t*>(characters_.constData());
-    const char16_t* const foldedNames = reinterpret_cast<const char16_t*>(folded.constData());
     const int* const starts = start_.constData();
-    const auto in = [starts](const char16_t* buffer, int row) {
-        return std::u16string_view(buffer + starts[row], starts[row + 1] - starts[row]);
+    const auto in = [starts, names](int row) {
+        return std::u16string_view(names + starts[row], starts[row + 1] - starts[row]);
     };
+    const QString folded = characters_.toCaseFolded();
     if (folded.size() == characters_.size()) {
+        QByteArray keys(folded.size() * 2, Qt::Uninitialized);
+        auto* key = reinterpret_cast<uchar*>(keys.data());
+        for (QChar c : folded) {
+            *key++ = uchar(c.unicode() >> 8);
+            *key++ = uchar(c.unicode() & 0xff);
+        }
+        const uchar* const bytes = reinterpret_cast<const uchar*>(keys.constData());
         std::sort(order_.begin(), order_.end(), [&](int a, int b) {
-            const int c = in(foldedNames, a).compare(in(foldedNames, b));
-            return c != 0 ? c < 0 : in(names, a) < in(names, b);
+            const qsizetype lengthA = starts[a + 1] - starts[a],
+                            lengthB = starts[b + 1] - starts[b];
+            const int c = std::memcmp(bytes + 2 * starts[a], bytes + 2 * starts[b],
+                                      2 * std::min(lengthA, lengthB));
+            if (c != 0)
+                return c < 0;
+            return lengthA != lengthB ? lengthA < lengthB : in(a) < in(b);
         });
         return;
     }
     std::sort(order_.begin(), order_.end(), [&](int a, int b) {
-        const QStringView x(in(names, a)), y(in(names, b));
+        const QStringView x(in(a)), y(in(b));
         const int c = x.compare(y, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : in(names, a) < in(names, b);
+        return c != 0 ? c < 0 : in(a) < in(b);
     });
 }
 

@@ -178,7 +178,6 @@ void collect(const QString& folder, bool subfolders, QSet<QString>* names) {
     });
 }
 
-
 } // namespace
 
 QSet<QString> namesOfUnreadableFiles() {

@@ -120,9 +120,7 @@ public:
                    const std::function<bool(QStringView name)>& take) const override {
         ::listFiles(folder, patterns, executablesOnly, take);
     }
-    QStringList subfolders(const QString& folder) const override {
-        return subfolderNames(folder);
-    }
+    QStringList subfolders(const QString& folder) const override { return subfolderNames(folder); }
     void findApplicationIcons(const QStringList& commandLines, QObject* context,
                               IconsFound done) override;
     void releaseFreeMemory() override;

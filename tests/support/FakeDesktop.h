@@ -60,9 +60,7 @@ struct FakeDesktop : Desktop {
                    const std::function<bool(QStringView name)>& take) const override {
         ::listFiles(folder, patterns, executablesOnly, take);
     }
-    QStringList subfolders(const QString& folder) const override {
-        return subfolderNames(folder);
-    }
+    QStringList subfolders(const QString& folder) const override { return subfolderNames(folder); }
     // The installed applications as the program finds them (with the test's folders), unless
     // a test scripts them by key. Answers come after the request, or when the test releases
     // them while `holdLookups` is set.

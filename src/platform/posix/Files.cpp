@@ -1,9 +1,11 @@
 #include "platform/Files.h"
 
 #include <QFile>
-#include <QRegularExpression>
-#include <algorithm>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -11,8 +13,6 @@
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QFileInfo>
-#include <QSet>
 
 #include "platform/posix/FilePlaces.h"
 #include "platform/posix/InPlaceSave.h"
@@ -578,9 +578,8 @@ void listFiles(const QString& folder, const QStringList& patterns, bool executab
             continue;
         const QString name = QFile::decodeName(raw);
         if (!matchers.isEmpty() &&
-            std::none_of(matchers.cbegin(), matchers.cend(), [&](const QRegularExpression& m) {
-                return m.match(name).hasMatch();
-            }))
+            std::none_of(matchers.cbegin(), matchers.cend(),
+                         [&](const QRegularExpression& m) { return m.match(name).hasMatch(); }))
             continue;
         if (!take(name))
             break;
@@ -641,8 +640,8 @@ void listSystemEntriesAt(int fd, bool subfolders, int depth,
         }
         if (type == DT_DIR) {
             if (subfolders && depth < 64) {
-                const int sub = ::openat(::dirfd(dir), raw,
-                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                const int sub =
+                    ::openat(::dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
                 if (sub >= 0)
                     listSystemEntriesAt(sub, true, depth + 1, take);
             }
@@ -663,8 +662,8 @@ void listSystemEntriesAt(int fd, bool subfolders, int depth,
 
 void listSystemEntries(const QString& folder, bool subfolders,
                        const std::function<void(QStringView name)>& take) {
-    const int fd = ::open(QFile::encodeName(folder).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0)
         listSystemEntriesAt(fd, subfolders, 0, take);
 }

@@ -1,24 +1,24 @@
 #include "platform/Processes.h"
 
+#include <QByteArray>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QUrl>
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <glib.h>
 #include <optional>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
-#include <QSocketNotifier>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <glib.h>
-#include <QByteArray>
-#include <climits>
+#include <unistd.h>
+#include <vector>
 
-#include "platform/WindowSystem.h"
 #include "platform/Files.h"
+#include "platform/WindowSystem.h"
 #include "platform/posix/Gio.h"
 
 extern char** environ;
@@ -193,8 +193,7 @@ void ChildReaper::sweep() {
 QString quoteForCommandLine(const QString& path) {
     // Characters no shell reads as anything but themselves need no quotes.
     const bool plain = !path.isEmpty() && std::all_of(path.begin(), path.end(), [](QChar c) {
-        return asciiLetter(c) || asciiDigit(c) ||
-               QStringView(u"_./+,:@%=-").contains(c);
+        return asciiLetter(c) || asciiDigit(c) || QStringView(u"_./+,:@%=-").contains(c);
     });
     if (plain)
         return path;

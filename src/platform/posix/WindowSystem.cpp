@@ -1,25 +1,25 @@
 #include "platform/WindowSystem.h"
 
 #include <QAtomicInteger>
+#include <QByteArray>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <qpa/qplatformnativeinterface.h>
-#include <unistd.h>
-#include <wayland-client.h>
-#include <xcb/xcb.h>
-#include <QEvent>
-#include <algorithm>
-#include <vector>
-#include <QByteArray>
-#include <QStringList>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+#include <wayland-client.h>
+#include <xcb/xcb.h>
 
 #include "platform/posix/X11.h"
 #include "xdg-activation-v1-client-protocol.h"

@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cerrno>
 #include <QStorageInfo>
+#include <cerrno>
 
 namespace FileAccess {
 
