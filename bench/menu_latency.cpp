@@ -13,10 +13,10 @@ namespace {
 void click(xcb_connection_t* c, xcb_window_t root, xcb_window_t at, int x, int y, int button) {
     xcb_warp_pointer(c, XCB_NONE, at ? at : root, 0, 0, 0, 0, static_cast<int16_t>(x),
                      static_cast<int16_t>(y));
-    xcb_test_fake_input(c, XCB_BUTTON_PRESS, static_cast<uint8_t>(button), XCB_CURRENT_TIME,
-                        root, 0, 0, 0);
-    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, static_cast<uint8_t>(button), XCB_CURRENT_TIME,
-                        root, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, static_cast<uint8_t>(button), XCB_CURRENT_TIME, root,
+                        0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, static_cast<uint8_t>(button), XCB_CURRENT_TIME, root,
+                        0, 0, 0);
     xcb_flush(c);
 }
 

@@ -350,7 +350,7 @@ def main():
     icon_dock, icon_private, icon_dirty, icon_latency, icon_after = menu_with_icons(
         env, panel, min(args.runs, 5), 12)
 
-    browse_opening, browse_floor = browse_from_keys(env, panel, 3)
+    browse_opening, browse_floor = browse_from_keys(env, panel, max(args.runs, 3))
 
     cost = subprocess.run([os.path.join(BUILD, "bench", "launch_cost"), "500"], env=env,
                           capture_output=True, text=True, check=True).stdout.split()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QSet>
 
 // The desktop's applications: their entries and icons, and what a dropped file is.
 

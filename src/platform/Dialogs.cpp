@@ -14,8 +14,8 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "platform/WindowSystem.h"
 #include "core/TextRules.h"
+#include "platform/WindowSystem.h"
 
 // The place given is that of the box's frame. Until a new window is mapped its frame is not
 // known, and Qt would put its inside there: it gets the frame of the window it opens from.

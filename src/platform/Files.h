@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <QByteArray>
-#include <QString>
 #include <QByteArrayView>
-#include <QStringView>
+#include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <functional>
 
 #include "core/Error.h"
 

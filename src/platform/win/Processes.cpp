@@ -5,8 +5,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <optional>
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "platform/Files.h"
 #include "platform/win/CreateProcess.h"

@@ -1,9 +1,9 @@
 #include "platform/WindowSystem.h"
 
-#include <QWidget>
 #include <QEvent>
-#include <windows.h>
+#include <QWidget>
 #include <QtGlobal>
+#include <windows.h>
 
 bool activateWithToken(QWidget*, const QString&) {
     return false; // the shell lets the program that a tray click reached take the foreground
