@@ -16,23 +16,28 @@
 #include "options/FrmLanternwick.h"
 #include "startup/Program.h"
 
-// The program's tray and windows, wired as start-up wires them, in a program folder of the
-// test's own, with scripted boxes, a recording starter and a fake desktop; no file is read.
-struct MainWindowParts {
+// What the program is given, as tests give it: a program folder of the test's own, scripted
+// boxes, a recording starter, a fake desktop and clock, and a residence that is always the
+// folder's first.
+struct ProgramServices {
     TempFolder folder;
     FakeDialogs dialogs;
     RecordingStarter starter;
     FakeDesktop desktop;
     FakeClock clock;
     FakeResidence residence;
+
+    // The program on these services, with the tray icons that `makeTray` makes.
+    Program programWith(TrayFactory makeTray) {
+        return Program(fixProgramValues(folder.path(), 96, 96, QString()), dialogs, starter,
+                       desktop, residence, clock, std::move(makeTray));
+    }
+};
+
+// The program's tray and windows, wired as start-up wires them; no file is read.
+struct MainWindowParts : ProgramServices {
     QPointer<FakeTray> fakeTray; // the icon that the tray made
-    Program program{fixProgramValues(folder.path(), 96, 96, QString()),
-                    dialogs,
-                    starter,
-                    desktop,
-                    residence,
-                    clock,
-                    FakeTray::factory(&fakeTray)};
+    Program program = programWith(FakeTray::factory(&fakeTray));
     ModLanternwick& mod = program.mod;
     ItemStore& store = loaded(program);
     TrayController& tray = *program.tray;

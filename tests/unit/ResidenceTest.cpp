@@ -7,31 +7,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "PrivateBus.h"
 #include "TempFolder.h"
 #include "platform/posix/BusResidence.h"
 
 namespace {
-
-// A session bus of the test's own, stopped by its process id.
-struct PrivateBus {
-    QProcess daemon;
-    QString address;
-    PrivateBus() {
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address")});
-        if (daemon.waitForStarted(5000) && daemon.waitForReadyRead(5000))
-            address = QString::fromUtf8(daemon.readLine()).trimmed();
-    }
-    ~PrivateBus() {
-        daemon.kill();
-        daemon.waitForFinished(5000);
-    }
-    // A connection of its own, as each running program has.
-    QDBusConnection connect(const QString& name) const {
-        return QDBusConnection::connectToBus(address, name);
-    }
-};
 
 struct ResidenceTest : ::testing::Test {
     PrivateBus bus;

@@ -5,17 +5,12 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "FakeClock.h"
-#include "FakeDesktop.h"
-#include "FakeDialogs.h"
-#include "FakeResidence.h"
-#include "RecordingStarter.h"
+#include "MainWindowFixture.h"
+#include "PrivateBus.h"
 #include "StatusNotifierWatcher.h"
-#include "TempFolder.h"
 #include "items/ItemStore.h"
 #include "notify/PopupMenu.h"
 #include "notify/TrayController.h"
@@ -25,45 +20,20 @@
 
 namespace {
 
-// A session bus of the test's own, made the program's before anything reaches for one, and
-// ended by its PID.
-struct PrivateBus {
-    QProcess daemon;
-    QString address;
-    PrivateBus() {
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address=1")});
-        if (daemon.waitForStarted(10000) &&
-            QTest::qWaitFor([&] { return daemon.canReadLine(); }, 10000))
-            address = QString::fromUtf8(daemon.readLine()).trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-    }
-    ~PrivateBus() {
-        daemon.kill();
-        daemon.waitForFinished();
-    }
-};
-
 const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 
+// The bus is made the program's before anything reaches for one.
+struct SessionOf : PrivateBus {
+    SessionOf() { qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); }
+};
+
 struct PlatformClick : ::testing::Test {
-    PrivateBus bus;
-    QDBusConnection host = QDBusConnection::connectToBus(bus.address, QStringLiteral("host"));
+    SessionOf bus;
+    QDBusConnection host = bus.connect(QStringLiteral("host"));
     StatusNotifierWatcher watcher{host};
-    TempFolder folder;
-    FakeDialogs dialogs;
-    RecordingStarter starter;
-    FakeDesktop desktop;
-    FakeClock clock;
-    FakeResidence residence;
-    Program program{fixProgramValues(folder.path(), 96, 96, QString()),
-                    dialogs,
-                    starter,
-                    desktop,
-                    residence,
-                    clock,
-                    TrayIcon::factory()};
+    ProgramServices services;
+    FakeDesktop& desktop = services.desktop;
+    Program program = services.programWith(TrayIcon::factory());
 
     PlatformClick() {
         host.registerObject(QStringLiteral("/StatusNotifierWatcher"), &watcher,
