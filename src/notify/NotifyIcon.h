@@ -3,8 +3,6 @@
 #include <QIcon>
 #include <QObject>
 #include <QRect>
-#include <QSystemTrayIcon>
-#include <optional>
 
 #include "platform/Tray.h"
 

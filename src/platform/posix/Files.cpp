@@ -551,6 +551,40 @@ ProgramFiles programFiles() {
     return {{QStringLiteral("*")}, true};
 }
 
+namespace {
+
+// Hands `take` each entry of the folder that is not hidden (nor the folder itself or its
+// parent), with the kind it is where links lead: DT_REG, DT_DIR, anything else for the rest,
+// DT_UNKNOWN for a link that leads nowhere. The kind the folder records is taken as it is; only
+// a link, or an entry of a file system that records none, is asked. Stops where `take`
+// answers false.
+void forEachVisibleEntry(
+    const QString& folder,
+    const std::function<bool(int fd, const char* name, unsigned char kind)>& take) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (raw[0] == '.')
+            continue;
+        unsigned char kind = entry->d_type;
+        if (kind == DT_LNK || kind == DT_UNKNOWN) {
+            struct stat st;
+            kind = ::fstatat(fd, raw, &st, 0) != 0 ? DT_UNKNOWN
+                   : S_ISREG(st.st_mode)           ? DT_REG
+                   : S_ISDIR(st.st_mode)           ? DT_DIR
+                                                   : DT_FIFO;
+        }
+        if (!take(fd, raw, kind))
+            break;
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
 void listFiles(const QString& folder, const QStringList& patterns, bool executablesOnly,
                const std::function<bool(QStringView name)>& take) {
     // As QDir matches names: shell wildcards without regard to case, "*" taking everything.
@@ -559,53 +593,25 @@ void listFiles(const QString& folder, const QStringList& patterns, bool executab
         for (const QString& pattern : patterns)
             matchers << QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive);
     }
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return;
-    const int fd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* raw = entry->d_name;
-        if (raw[0] == '.') // hidden, and the folder itself and its parent
-            continue;
-        // The kind the folder records; a link (or a file system that records none) is asked
-        // where it leads.
-        bool file = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st;
-            file = ::fstatat(fd, raw, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (!file || (executablesOnly && ::faccessat(fd, raw, X_OK, 0) != 0))
-            continue;
+    forEachVisibleEntry(folder, [&](int fd, const char* raw, unsigned char kind) {
+        if (kind != DT_REG || (executablesOnly && ::faccessat(fd, raw, X_OK, 0) != 0))
+            return true;
         const QString name = QFile::decodeName(raw);
         if (!matchers.isEmpty() &&
             std::none_of(matchers.cbegin(), matchers.cend(),
                          [&](const QRegularExpression& m) { return m.match(name).hasMatch(); }))
-            continue;
-        if (!take(name))
-            break;
-    }
-    ::closedir(dir);
+            return true;
+        return take(name);
+    });
 }
 
 QStringList subfolderNames(const QString& folder) {
     QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return names;
-    const int fd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* raw = entry->d_name;
-        if (raw[0] == '.')
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st;
-            isFolder = ::fstatat(fd, raw, &st, 0) == 0 && S_ISDIR(st.st_mode);
-        }
-        if (isFolder)
+    forEachVisibleEntry(folder, [&names](int, const char* raw, unsigned char kind) {
+        if (kind == DT_DIR)
             names << QFile::decodeName(raw);
-    }
-    ::closedir(dir);
+        return true;
+    });
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
