@@ -14,6 +14,8 @@
 #include <memory>
 #include <thread>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 namespace Environment {
 
@@ -52,9 +54,6 @@ QString buildPlatformText() {
 void returnFreeHeapPages() {
     _heapmin();
 }
-
-// After windows.h, which they need.
-#include <sddl.h>
 
 namespace {
 

@@ -5,8 +5,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 #include <optional>
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include "platform/Files.h"
 #include "platform/win/CreateProcess.h"
