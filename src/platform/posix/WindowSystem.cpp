@@ -18,11 +18,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 #include <vector>
-#include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include "platform/posix/Wayland.h"
 #include "platform/posix/X11.h"
-#include "xdg-activation-v1-client-protocol.h"
 
 namespace {
 
@@ -154,79 +153,21 @@ LaunchNotice announceOnX11(const QString& program) {
 
 // --- Wayland activation tokens ------------------------------------------------------------
 
-struct TokenRequest {
-    xdg_activation_v1* activation = nullptr;
-    bool seatPresent = false;
-    QByteArray token;
-    bool done = false;
-};
-
-void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
-            uint32_t version) {
-    auto* request = static_cast<TokenRequest*>(data);
-    if (std::strcmp(interface, xdg_activation_v1_interface.name) == 0 && !request->activation) {
-        request->activation = static_cast<xdg_activation_v1*>(
-            wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1));
-    } else if (std::strcmp(interface, wl_seat_interface.name) == 0) {
-        request->seatPresent = true;
-    }
-    (void)version;
-}
-
-void globalRemoved(void*, wl_registry*, uint32_t) {}
-
-void tokenDone(void* data, xdg_activation_token_v1*, const char* token) {
-    auto* request = static_cast<TokenRequest*>(data);
-    request->token = token;
-    request->done = true;
-}
-
-const wl_registry_listener registryListener = {global, globalRemoved};
-const xdg_activation_token_v1_listener tokenListener = {tokenDone};
-
-// A token from the compositor for the user's latest input to this program, asked on a queue
-// of our own so that Qt's events are not dispatched here.
 LaunchNotice announceOnWayland() {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    auto* display =
-        native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
-               : nullptr;
-    if (!display)
+    if (!native)
         return {};
-    wl_event_queue* queue = wl_display_create_queue(display);
-    auto* wrapped = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
-    wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapped), queue);
-    wl_registry* registry = wl_display_get_registry(wrapped);
-    TokenRequest request;
-    wl_registry_add_listener(registry, &registryListener, &request);
-    LaunchNotice notice;
-    if (wl_display_roundtrip_queue(display, queue) >= 0 && request.activation) {
-        xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(request.activation);
-        xdg_activation_token_v1_add_listener(token, &tokenListener, &request);
-        // The seat's latest input serial lets the compositor tell this start from one that
-        // nobody asked for; Qt only has a seat when the compositor offers one.
-        auto* seat = request.seatPresent
-                         ? static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat"))
-                         : nullptr;
-        const auto serial = seat ? static_cast<uint32_t>(reinterpret_cast<quintptr>(
-                                       native->nativeResourceForIntegration("serial")))
-                                 : 0u;
-        if (seat && serial)
-            xdg_activation_token_v1_set_serial(token, serial, seat);
-        xdg_activation_token_v1_set_app_id(token, "lanternwick");
-        xdg_activation_token_v1_commit(token);
-        // The compositor answers the commit at once; a roundtrip, not an open-ended wait.
-        if (wl_display_roundtrip_queue(display, queue) >= 0 && request.done &&
-            !request.token.isEmpty())
-            notice = {QByteArrayLiteral("XDG_ACTIVATION_TOKEN"), request.token};
-        xdg_activation_token_v1_destroy(token);
-    }
-    if (request.activation)
-        xdg_activation_v1_destroy(request.activation);
-    wl_registry_destroy(registry);
-    wl_proxy_wrapper_destroy(wrapped);
-    wl_event_queue_destroy(queue);
-    return notice;
+    auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+    // Qt only has a seat when the compositor offers one.
+    const QByteArray token = Wayland::activationToken(display, "lanternwick", [native] {
+        return Wayland::LatestInput{
+            static_cast<wl_seat*>(native->nativeResourceForIntegration("wl_seat")),
+            static_cast<uint32_t>(
+                reinterpret_cast<quintptr>(native->nativeResourceForIntegration("serial")))};
+    });
+    if (token.isEmpty())
+        return {};
+    return {QByteArrayLiteral("XDG_ACTIVATION_TOKEN"), token};
 }
 
 } // namespace
