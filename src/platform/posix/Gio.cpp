@@ -1,15 +1,9 @@
 #include "platform/posix/Gio.h"
 
-#include <QLibrary>
-
 #include "platform/Files.h"
+#include "platform/posix/Resolve.h"
 
 namespace {
-
-template <class F> void resolve(QLibrary& library, F& function, const char* name, bool& complete) {
-    function = reinterpret_cast<F>(library.resolve(name));
-    complete = complete && function;
-}
 
 Gio load() {
     Gio gio;

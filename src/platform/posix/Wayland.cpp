@@ -1,8 +1,8 @@
 #include "platform/posix/Wayland.h"
 
+#include "platform/posix/Resolve.h"
+
 #include <cstring>
-#include <dlfcn.h>
-#include <type_traits>
 #include <wayland-client-core.h>
 
 namespace {
@@ -29,29 +29,24 @@ struct Client {
 
 private:
     static Client load() {
+        // Called only on Wayland, where Qt's platform has the library loaded already.
+        QLibrary library(QStringLiteral("wayland-client"), 0);
+        if (!library.load())
+            return {};
         Client c;
-        // Only a library that is already loaded: a program on X11 has no compositor to ask.
-        void* lib = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
-        if (!lib)
-            return c;
-        const auto find = [lib](auto& slot, const char* name) {
-            slot = reinterpret_cast<std::remove_reference_t<decltype(slot)>>(dlsym(lib, name));
-            return slot != nullptr;
-        };
-        Client found;
-        if (find(found.createQueue, "wl_display_create_queue") &&
-            find(found.destroyQueue, "wl_event_queue_destroy") &&
-            find(found.createWrapper, "wl_proxy_create_wrapper") &&
-            find(found.destroyWrapper, "wl_proxy_wrapper_destroy") &&
-            find(found.setQueue, "wl_proxy_set_queue") &&
-            find(found.marshal, "wl_proxy_marshal_array_flags") &&
-            find(found.addListener, "wl_proxy_add_listener") &&
-            find(found.version, "wl_proxy_get_version") &&
-            find(found.destroy, "wl_proxy_destroy") &&
-            find(found.registryInterface, "wl_registry_interface") &&
-            find(found.roundtrip, "wl_display_roundtrip_queue"))
-            c = found;
-        return c;
+        bool complete = true;
+        resolve(library, c.createQueue, "wl_display_create_queue", complete);
+        resolve(library, c.destroyQueue, "wl_event_queue_destroy", complete);
+        resolve(library, c.createWrapper, "wl_proxy_create_wrapper", complete);
+        resolve(library, c.destroyWrapper, "wl_proxy_wrapper_destroy", complete);
+        resolve(library, c.setQueue, "wl_proxy_set_queue", complete);
+        resolve(library, c.marshal, "wl_proxy_marshal_array_flags", complete);
+        resolve(library, c.addListener, "wl_proxy_add_listener", complete);
+        resolve(library, c.version, "wl_proxy_get_version", complete);
+        resolve(library, c.destroy, "wl_proxy_destroy", complete);
+        resolve(library, c.registryInterface, "wl_registry_interface", complete);
+        resolve(library, c.roundtrip, "wl_display_roundtrip_queue", complete);
+        return complete ? c : Client{};
     }
 };
 
