@@ -8,7 +8,7 @@ set -eu
 
 packages="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev
           qt6-qpa-plugins libgl-dev libxcb1-dev libqt6svg6 xdg-utils
-          qt6-base-private-dev libwayland-dev wayland-protocols"
+          qt6-base-private-dev libwayland-dev"
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--plasma" ]; then
     packages="$packages libgtest-dev googletest xvfb xauth trayer xdotool imagemagick dbus
               x11-utils g++-mingw-w64-i686 fonts-dejavu-core acl sway waybar qt6-wayland
