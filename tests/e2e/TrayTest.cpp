@@ -84,6 +84,20 @@ TEST_F(TrayDesktop, TheIconDocksAndLeftAndRightPressesOpenTheMenuButNotTheMiddle
     EXPECT_TRUE(program->running());
 }
 
+// A resident program keeps every library it maps: on X11 it has no use for Wayland's, which
+// is found at run time where Qt's Wayland platform has loaded it.
+TEST_F(TrayDesktop, OnX11TheResidentProgramMapsNoWaylandLibrary) {
+    const QString icon = startDocked();
+    ASSERT_FALSE(icon.isEmpty()) << "the icon never docked";
+    ASSERT_TRUE(pressOpensMenu(icon, 3)); // and after the menu has been drawn
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(program->pid()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    ASSERT_TRUE(mapped.contains("libQt6Gui")) << "not the program's map";
+    EXPECT_FALSE(mapped.contains("libwayland-client"));
+    EXPECT_FALSE(mapped.contains("libffi"));
+}
+
 TEST_F(TrayDesktop, ADoubleClickWithEitherButtonLeavesTheMenuOpen) {
     writeItems();
     const QString icon = startDocked();
