@@ -281,6 +281,39 @@ TEST_F(StatusNotifierDesktop, AProgramStartedFromTheMenuIsAnnouncedAndGetsAStart
     EXPECT_TRUE(program->running()) << program->ending();
 }
 
+// The server's time in a launch's id is asked once per command, not once per program: a
+// later command must still carry a later time, or a window manager that refuses windows of
+// launches older than the user's latest input keeps the second program behind.
+TEST_F(StatusNotifierDesktop, EachCommandAnnouncesItsLaunchesWithTheServersTimeOfThatCommand) {
+    SlotArray items;
+    items[0] = {QStringLiteral("Kilo"), recorder.commandLine(QStringLiteral("kilo")), false, true};
+    items[1] = {QStringLiteral("Lima"), recorder.commandLine(QStringLiteral("lima")), false, true};
+    writeItems(items);
+    ASSERT_TRUE(startWatcher());
+    ASSERT_TRUE(program->start());
+    ASSERT_TRUE(waitForItem());
+    ASSERT_TRUE(XSession::waitUntil([&] { return entryId(QStringLiteral("Lima")); }));
+    const auto serverTimeOf = [](const QString& id) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("_TIME(\\d+)$")).match(id);
+        return m.hasMatch() ? m.captured(1).toULongLong() : 0ull;
+    };
+    ASSERT_TRUE(clickEntry(entryId(QStringLiteral("Kilo"))));
+    auto runs = recorder.waitFor(1);
+    ASSERT_EQ(runs.size(), 1u);
+    const quint64 first =
+        serverTimeOf(runs[0].launchVariables.value(QStringLiteral("DESKTOP_STARTUP_ID")));
+    ASSERT_NE(first, 0u);
+    // The server's clock counts milliseconds, and the first program's run alone (its start,
+    // its record written and read back here) takes several.
+    ASSERT_TRUE(clickEntry(entryId(QStringLiteral("Lima"))));
+    runs = recorder.waitFor(2);
+    ASSERT_EQ(runs.size(), 2u);
+    const quint64 second =
+        serverTimeOf(runs[1].launchVariables.value(QStringLiteral("DESKTOP_STARTUP_ID")));
+    EXPECT_GT(second, first);
+}
+
 TEST_F(StatusNotifierDesktop, ClicksThatReachTheProgramOpenItsMenuExceptTheMiddleButton) {
     ASSERT_TRUE(startWatcher());
     ASSERT_TRUE(program->start());

@@ -78,8 +78,15 @@ void broadcastStartupMessage(const QByteArray& message) {
     xcb_connection_t* connection = X11::connection();
     if (!connection)
         return;
-    const xcb_atom_t begin = X11::atom(connection, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = X11::atom(connection, "_NET_STARTUP_INFO");
+    // Asked of the server once: the marked items start one after another, each announced.
+    static xcb_connection_t* askedOn = nullptr;
+    static xcb_atom_t begin = XCB_ATOM_NONE;
+    static xcb_atom_t more = XCB_ATOM_NONE;
+    if (askedOn != connection || begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE) {
+        begin = X11::atom(connection, "_NET_STARTUP_INFO_BEGIN");
+        more = X11::atom(connection, "_NET_STARTUP_INFO");
+        askedOn = connection;
+    }
     if (begin == XCB_ATOM_NONE || more == XCB_ATOM_NONE)
         return;
     const xcb_window_t root = rootWindow(connection);
@@ -110,13 +117,21 @@ void endStartup(const QByteArray& id) {
 
 // The X server's time now: later than the click that chose the item, so a window manager
 // that refuses windows of older launches than the user's latest input lets this one in.
+// Each answer is a round trip to the server; the items that one command starts share the
+// first, which is as much later than the click as each of theirs.
 quint32 serverTime() {
     QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!native || !screen)
         return 0;
-    return static_cast<quint32>(
-        reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
+    static quint32 thisPass = 0;
+    if (thisPass == 0) {
+        thisPass = static_cast<quint32>(
+            reinterpret_cast<quintptr>(native->nativeResourceForScreen("gettimestamp", screen)));
+        if (thisPass != 0)
+            QTimer::singleShot(0, qApp, [] { thisPass = 0; });
+    }
+    return thisPass;
 }
 
 LaunchNotice announceOnX11(const QString& program) {
