@@ -1,6 +1,6 @@
 #include "forms/ProgramIcon.h"
 
-#include <QFile>
+#include <QCoreApplication>
 
 // Called outside any namespace, as Qt requires; the pictures live in the static library,
 // whose resource initialiser the linker would otherwise leave out.
@@ -8,11 +8,24 @@ static void loadPictures() {
     Q_INIT_RESOURCE(forms);
 }
 
+namespace {
+// Qt reads every picture of an icon as it is added: the program, the tray and the windows
+// share one set, read once, and let it go with the application.
+QIcon* shared = nullptr;
+} // namespace
+
 QIcon programIcon() {
-    loadPictures();
-    QIcon icon;
-    // Each panel size has a picture of its own; none is scaled from another.
-    for (int size : {16, 22, 24, 32, 48, 64})
-        icon.addFile(QStringLiteral(":/forms/lanternwick-%1.png").arg(size), QSize(size, size));
-    return icon;
+    if (!shared) {
+        loadPictures();
+        shared = new QIcon;
+        // Each panel size has a picture of its own; none is scaled from another.
+        for (int size : {16, 22, 24, 32, 48, 64})
+            shared->addFile(QStringLiteral(":/forms/lanternwick-%1.png").arg(size),
+                            QSize(size, size));
+        qAddPostRoutine([] {
+            delete shared;
+            shared = nullptr;
+        });
+    }
+    return *shared;
 }
