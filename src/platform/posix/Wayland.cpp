@@ -89,11 +89,6 @@ struct TokenRequest {
     bool done = false;
 };
 
-wl_proxy* send(const Client& c, wl_proxy* proxy, uint32_t opcode, const wl_interface* made,
-               uint32_t version, uint32_t flags, wl_argument* args) {
-    return c.marshal(proxy, opcode, made, version, flags, args);
-}
-
 void global(void* data, wl_proxy* registry, uint32_t name, const char* interface, uint32_t) {
     auto* request = static_cast<TokenRequest*>(data);
     if (std::strcmp(interface, activationInterface.name) == 0 && !request->activation) {
@@ -103,7 +98,7 @@ void global(void* data, wl_proxy* registry, uint32_t name, const char* interface
         args[2].u = 1;
         args[3].n = 0;
         request->activation =
-            send(*request->client, registry, RegistryBind, &activationInterface, 1, 0, args);
+            request->client->marshal(registry, RegistryBind, &activationInterface, 1, 0, args);
     } else if (std::strcmp(interface, "wl_seat") == 0) {
         request->seatPresent = true;
     }
@@ -138,35 +133,36 @@ QByteArray activationToken(wl_display* display, const char* appId,
     wl_argument none[1];
     none[0].n = 0;
     wl_proxy* registry =
-        send(*c, wrapped, DisplayGetRegistry, c->registryInterface, c->version(wrapped), 0, none);
+        c->marshal(wrapped, DisplayGetRegistry, c->registryInterface, c->version(wrapped), 0, none);
     TokenRequest request;
     request.client = c;
     QByteArray token;
     if (registry && c->addListener(registry, registryListener, &request) == 0 &&
         c->roundtrip(display, queue) >= 0 && request.activation) {
         wl_proxy* made =
-            send(*c, request.activation, ActivationGetToken, &tokenInterface, 1, 0, none);
+            c->marshal(request.activation, ActivationGetToken, &tokenInterface, 1, 0, none);
         if (made && c->addListener(made, tokenListener, &request) == 0) {
             const LatestInput input = request.seatPresent ? latestInput() : LatestInput{};
             if (input.seat && input.serial) {
                 wl_argument args[2];
                 args[0].u = input.serial;
                 args[1].o = reinterpret_cast<wl_object*>(input.seat);
-                send(*c, made, TokenSetSerial, nullptr, 1, 0, args);
+                c->marshal(made, TokenSetSerial, nullptr, 1, 0, args);
             }
             wl_argument id[1];
             id[0].s = appId;
-            send(*c, made, TokenSetAppId, nullptr, 1, 0, id);
-            send(*c, made, TokenCommit, nullptr, 1, 0, none);
+            c->marshal(made, TokenSetAppId, nullptr, 1, 0, id);
+            c->marshal(made, TokenCommit, nullptr, 1, 0, none);
             // The compositor answers the commit at once; a roundtrip, not an open-ended wait.
             if (c->roundtrip(display, queue) >= 0 && request.done)
                 token = request.token;
         }
         if (made)
-            send(*c, made, TokenDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY, none);
+            c->marshal(made, TokenDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY, none);
     }
     if (request.activation)
-        send(*c, request.activation, ActivationDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY, none);
+        c->marshal(request.activation, ActivationDestroy, nullptr, 1, WL_MARSHAL_FLAG_DESTROY,
+                   none);
     if (registry)
         c->destroy(registry);
     c->destroyWrapper(wrapped);
